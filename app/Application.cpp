@@ -1,0 +1,154 @@
+#include "app/Application.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "app/HeadlessLoop.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/object/Scene.h"
+#include "engine/runtime/Engine.h"
+
+namespace Vesmark::App {
+
+namespace {
+
+constexpr const char* kProjectFile = "project.json";
+
+// Run-level failures the caller must see as they are, without a log prefix.
+void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+}  // namespace
+
+Application::Application(CommandLineOptions options) : options_(std::move(options)) {
+  AddBuiltInScenarioKinds(scenarioKinds_);
+  Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+}
+
+Application::~Application() = default;
+
+int Application::Run() {
+  // Installed first, so lines written while the engine and the scene start are reported too.
+  LogRecorder log;
+  RunSummary summary;
+  summary.seed = options_.seed;
+  int exitCode = Play(summary);
+  exitCode = WriteOutputs(exitCode, summary, log);
+  engine_.reset();
+  return exitCode;
+}
+
+int Application::Play(RunSummary& summary) {
+  if (!PrepareDataDir()) return kExitFailure;
+
+  engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
+
+  std::optional<ScenarioRunner> scenario;
+  if (options_.scenario) {
+    ScenarioParseResult parsed = LoadScenarioFile(*options_.scenario, scenarioKinds_);
+    if (!parsed.scenario) {
+      PrintLine(parsed.error);
+      summary.scenario = ScenarioSummary{0, 0, parsed.error};
+      return kExitFailure;
+    }
+    scenario.emplace(std::move(*parsed.scenario), scenarioKinds_);
+    summary.scenario = ScenarioSummary{scenario->StepCount(), 0, std::nullopt};
+  }
+
+  if (!LoadStartScene()) return kExitFailure;
+
+  // The one place that picks the front end. No window backend is built yet, so a run without
+  // --headless plays the same headless game; the windowed loop will branch off here.
+  std::optional<long long> maxFrames = options_.frames;
+  if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
+  HeadlessRunResult result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
+  summary.frames = result.frames;
+  if (!options_.headless) {
+    std::printf("vesmark: no window yet; played %lld frames of \"%s\" headless\n", result.frames,
+                engine_->ActiveScene().Name().c_str());
+  }
+
+  if (scenario) {
+    summary.scenario = ScenarioSummary{scenario->StepCount(), scenario->CompletedSteps(), scenario->Failure()};
+    if (scenario->State() == ScenarioState::Failed) {
+      PrintLine(scenario->FailureLine());
+      return kExitFailure;
+    }
+  }
+  return kExitSuccess;
+}
+
+bool Application::PrepareDataDir() {
+  // Nothing writes here yet; creating it at start-up means a missing or unwritable folder shows
+  // up at once rather than at the first save.
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options_.dataDir)) {
+    Ember::Log::Errorf("cannot create the data folder {}: {}", options_.dataDir.string(),
+                       ec ? ec.message() : "a file is in the way");
+    return false;
+  }
+  return true;
+}
+
+bool Application::LoadStartScene() {
+  std::string sceneName;
+  if (options_.scene) {
+    sceneName = *options_.scene;
+  } else {
+    auto project = engine_->GetResources().LoadJson(kProjectFile);
+    if (!project) return false;  // LoadJson logged why
+    auto it = project->find("startScene");
+    if (it == project->end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+      Ember::Log::Errorf("{}: field \"startScene\" must be a scene name, got {}",
+                         (engine_->GetResources().ContentDir() / kProjectFile).string(),
+                         it == project->end() ? "nothing" : it->dump());
+      return false;
+    }
+    sceneName = it->get<std::string>();
+  }
+
+  auto& scenes = engine_->Scenes();
+  if (!scenes.SceneExists(sceneName)) {
+    Ember::Log::Errorf("start scene \"{}\" not found (no {})", sceneName,
+                       engine_->GetResources().ScenePath(sceneName).string());
+    return false;
+  }
+  if (!scenes.LoadScene(sceneName)) {
+    Ember::Log::Errorf("start scene \"{}\" failed to load", sceneName);
+    return false;
+  }
+  return true;
+}
+
+int Application::WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log) {
+  // The tree goes first: a failure to write it is logged and then shows in the report.
+  if (options_.dumpTree && engine_) {
+    auto tree = treeDumper_.Dump(*engine_);
+    std::string error = WriteTextFile(
+        *options_.dumpTree, tree.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    if (!error.empty()) {
+      Ember::Log::Errorf("--dump-tree: {}", error);
+      exitCode = kExitFailure;
+    }
+  }
+  if (options_.report) {
+    summary.scene = engine_ ? engine_->ActiveScene().Name() : std::string();
+    summary.warnings = log.Warnings();
+    summary.errors = log.Errors();
+    summary.exitCode = exitCode;
+    std::string error = WriteTextFile(*options_.report, FormatJson(BuildReport(summary, reportSections_)));
+    if (!error.empty()) {
+      PrintLine(fmt::format("--report: {}", error));
+      exitCode = kExitFailure;
+    }
+  }
+  return exitCode;
+}
+
+}  // namespace Vesmark::App

@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game from a parsed command line: data folder, engine, start scene, the frame
+// loop, then the report and the tree dump. Game modules plug their scenario steps, report
+// sections and tree-dump keys in here.
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Report.h"
+#include "app/Scenario.h"
+#include "app/SceneTreeDump.h"
+
+namespace Ember {
+class Engine;
+}
+
+namespace Vesmark::App {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // start-up, scenario or output failure
+inline constexpr int kExitUsage = 2;    // bad command line
+
+class Application {
+ public:
+  explicit Application(CommandLineOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The exit code of the process.
+  int Run();
+
+ private:
+  int Play(RunSummary& summary);
+  bool PrepareDataDir();
+  bool LoadStartScene();
+  int WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log);
+
+  CommandLineOptions options_;
+  ScenarioKinds scenarioKinds_;
+  ReportSections reportSections_;
+  SceneTreeDumper treeDumper_;
+  std::unique_ptr<Ember::Engine> engine_;
+};
+
+}  // namespace Vesmark::App

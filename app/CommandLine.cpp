@@ -1,0 +1,205 @@
+#include "app/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+#ifndef VESMARK_VERSION
+#error "VESMARK_VERSION must be defined by the build"
+#endif
+#ifndef VESMARK_CONTENT_DIR
+#error "VESMARK_CONTENT_DIR must be defined by the build"
+#endif
+
+namespace Vesmark::App {
+
+namespace {
+
+enum class NumberError { None, NotANumber, Negative, OutOfRange };
+
+NumberError ParseUnsigned(std::string_view text, std::uint64_t& out) {
+  if (text.empty()) return NumberError::NotANumber;
+  if (text.front() == '-') {
+    // "-5" is a number the option cannot take; "-x" is no number at all.
+    std::uint64_t ignored = 0;
+    auto digits = text.substr(1);
+    auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), ignored);
+    bool numeric = !digits.empty() && p == digits.data() + digits.size() &&
+                   (ec == std::errc{} || ec == std::errc::result_out_of_range);
+    return numeric ? NumberError::Negative : NumberError::NotANumber;
+  }
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  if (p != text.data() + text.size()) return NumberError::NotANumber;
+  if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
+  if (ec != std::errc{}) return NumberError::NotANumber;
+  return NumberError::None;
+}
+
+std::string NumberErrorText(std::string_view option, std::string_view value, NumberError e) {
+  switch (e) {
+    case NumberError::NotANumber:
+      return fmt::format("{} expects a whole number, got \"{}\"", option, value);
+    case NumberError::Negative:
+      return fmt::format("{} must not be negative, got {}", option, value);
+    case NumberError::OutOfRange:
+      return fmt::format("{} is out of range: {}", option, value);
+    case NumberError::None:
+      break;
+  }
+  return {};
+}
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", false}, {"--data-dir", true}, {"--content-dir", true}, {"--seed", true},
+    {"--frames", true},    {"--scenario", true}, {"--report", true},      {"--scene", true},
+    {"--dump-tree", true}, {"--help", false},    {"--version", false},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const auto& o : kOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+CommandLineResult Failure(std::string error) {
+  CommandLineResult r;
+  r.action = CommandAction::Error;
+  r.error = std::move(error);
+  return r;
+}
+
+}  // namespace
+
+EnvironmentLookup ProcessEnvironment() {
+  return [](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+std::optional<std::filesystem::path> DefaultDataDir(const EnvironmentLookup& env) {
+  // An empty variable counts as unset, as the XDG base directory rules say.
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty()) return std::filesystem::path(*xdg) / "vesmark";
+  if (auto home = env("HOME"); home && !home->empty())
+    return std::filesystem::path(*home) / ".local" / "share" / "vesmark";
+  return std::nullopt;
+}
+
+std::filesystem::path DefaultContentDir(const EnvironmentLookup& env) {
+  if (auto dir = env("VESMARK_CONTENT_DIR"); dir && !dir->empty()) return *dir;
+  return std::filesystem::path(BuiltInContentDir());
+}
+
+std::string_view BuiltInContentDir() { return VESMARK_CONTENT_DIR; }
+std::string_view VersionString() { return VESMARK_VERSION; }
+
+std::string VersionText() { return fmt::format("vesmark {}", VersionString()); }
+
+std::string UsageText() {
+  return fmt::format(
+      "Usage: vesmark [options]\n"
+      "\n"
+      "Options:\n"
+      "  --headless           run without a window, with a fixed frame time of 1/60 s\n"
+      "  --data-dir DIR       where user data (save file, preferences) lives; created if missing\n"
+      "                       (default: $XDG_DATA_HOME/vesmark, else $HOME/.local/share/vesmark)\n"
+      "  --content-dir DIR    the game's content folder\n"
+      "                       (default: $VESMARK_CONTENT_DIR, else {})\n"
+      "  --seed N             seed of the random source (default: 1)\n"
+      "  --frames N           stop after N frames (N >= 1)\n"
+      "  --scenario FILE      run the steps of a scenario file; the run ends when they are done\n"
+      "  --report FILE        write a JSON report of the run at the end\n"
+      "  --scene NAME         start at this scene instead of the project's start scene\n"
+      "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end\n"
+      "  --help               print this help and exit\n"
+      "  --version            print the version and exit\n"
+      "\n"
+      "With neither --frames nor --scenario a run lasts {} frames (10 s of game time).\n"
+      "Exit codes: 0 success, 1 failure (start scene, scenario, output files), 2 bad arguments.\n",
+      BuiltInContentDir(), kDefaultFrameCount);
+}
+
+CommandLineResult ParseCommandLine(std::span<const std::string> args, const EnvironmentLookup& env) {
+  CommandLineOptions o;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> contentDir;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    const OptionSpec* spec = FindOption(name);
+    if (!spec) {
+      if (!arg.starts_with("-")) return Failure(fmt::format("unexpected argument \"{}\"", arg));
+      return Failure(fmt::format("unknown option {}", name));
+    }
+
+    std::string_view value;
+    if (spec->takesValue) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--")) {
+        value = args[++i];
+      } else {
+        return Failure(fmt::format("{} needs a value", name));
+      }
+      if (value.empty()) return Failure(fmt::format("{} needs a value", name));
+    } else if (inlineValue) {
+      return Failure(fmt::format("{} takes no value", name));
+    }
+
+    if (name == "--help") return {CommandAction::Help, {}, {}};
+    if (name == "--version") return {CommandAction::Version, {}, {}};
+    if (name == "--headless") {
+      o.headless = true;
+    } else if (name == "--data-dir") {
+      dataDir = std::filesystem::path(value);
+    } else if (name == "--content-dir") {
+      contentDir = std::filesystem::path(value);
+    } else if (name == "--seed") {
+      std::uint64_t n = 0;
+      if (auto e = ParseUnsigned(value, n); e != NumberError::None) return Failure(NumberErrorText(name, value, e));
+      o.seed = n;
+    } else if (name == "--frames") {
+      std::uint64_t n = 0;
+      auto e = ParseUnsigned(value, n);
+      if (e == NumberError::None && n > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+        e = NumberError::OutOfRange;
+      if (e != NumberError::None) return Failure(NumberErrorText(name, value, e));
+      if (n == 0) return Failure("--frames must be at least 1");
+      o.frames = static_cast<long long>(n);
+    } else if (name == "--scenario") {
+      o.scenario = std::filesystem::path(value);
+    } else if (name == "--report") {
+      o.report = std::filesystem::path(value);
+    } else if (name == "--scene") {
+      o.scene = std::string(value);
+    } else if (name == "--dump-tree") {
+      o.dumpTree = std::filesystem::path(value);
+    }
+  }
+
+  if (dataDir) {
+    o.dataDir = *dataDir;
+  } else if (auto d = DefaultDataDir(env)) {
+    o.dataDir = *d;
+  } else {
+    return Failure("no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir");
+  }
+  o.contentDir = contentDir ? *contentDir : DefaultContentDir(env);
+  return {CommandAction::Run, std::move(o), {}};
+}
+
+}  // namespace Vesmark::App

@@ -1,0 +1,58 @@
+#pragma once
+// The executable's command line. Parsing is pure: the environment comes in as a lookup function,
+// so tests can give any environment and nothing here touches the disk.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Vesmark::App {
+
+// A run without --frames and without --scenario lasts this many frames (10 s at 60 frames/s).
+inline constexpr long long kDefaultFrameCount = 600;
+
+struct CommandLineOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;
+  std::filesystem::path contentDir;
+  std::uint64_t seed = 1;
+  std::optional<long long> frames;  // at least 1 when given
+  std::optional<std::filesystem::path> scenario;
+  std::optional<std::filesystem::path> report;
+  std::optional<std::string> scene;
+  std::optional<std::filesystem::path> dumpTree;
+};
+
+enum class CommandAction { Run, Help, Version, Error };
+
+struct CommandLineResult {
+  CommandAction action = CommandAction::Error;
+  CommandLineOptions options;  // filled when action is Run
+  std::string error;           // one line, when action is Error
+};
+
+// Returns the value of an environment variable, or none when it is unset.
+using EnvironmentLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The process environment, through getenv.
+EnvironmentLookup ProcessEnvironment();
+
+// `args` excludes the program name. Options take their value as the next argument or after "="
+// (`--seed 7`, `--seed=7`). --help and --version act as soon as they are read, like most tools.
+CommandLineResult ParseCommandLine(std::span<const std::string> args, const EnvironmentLookup& env);
+
+// Where user data lives when --data-dir is not given: $XDG_DATA_HOME/vesmark, else
+// $HOME/.local/share/vesmark; none when neither variable is set.
+std::optional<std::filesystem::path> DefaultDataDir(const EnvironmentLookup& env);
+// $VESMARK_CONTENT_DIR when set, else the content folder of the source tree this was built from.
+std::filesystem::path DefaultContentDir(const EnvironmentLookup& env);
+
+std::string_view BuiltInContentDir();
+std::string_view VersionString();
+std::string UsageText();
+std::string VersionText();  // "vesmark <version>"
+
+}  // namespace Vesmark::App

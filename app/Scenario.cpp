@@ -1,0 +1,206 @@
+#include "app/Scenario.h"
+
+#include <fmt/format.h>
+
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+#include "engine/runtime/Engine.h"
+
+namespace Vesmark::App {
+
+namespace {
+
+template <typename Map>
+std::string KeyList(const Map& map) {
+  std::string out;
+  for (const auto& [key, kind] : map) {
+    if (!out.empty()) out += ", ";
+    out += key;
+  }
+  return out;
+}
+
+// The problem with one step object, or empty. Sets `key` to its step kind when it has one.
+std::string CheckStep(const nlohmann::json& step, const ScenarioKinds& kinds, std::string& key) {
+  if (!step.is_object()) return fmt::format("a step must be an object, got {}", step.type_name());
+  if (step.empty()) return fmt::format("empty step (known steps: {})", kinds.StepKeyList());
+
+  const StepKind* kind = nullptr;
+  for (const auto& [k, v] : step.items()) {
+    const StepKind* found = kinds.FindStep(k);
+    if (!found) continue;
+    if (kind) return fmt::format("one step per object, this one has both \"{}\" and \"{}\"", kind->key, k);
+    kind = found;
+  }
+  if (!kind) {
+    return fmt::format("unknown step \"{}\" (known steps: {})", step.begin().key(), kinds.StepKeyList());
+  }
+  for (const auto& [k, v] : step.items()) {
+    if (k == kind->key) continue;
+    bool allowed = false;
+    for (const auto& option : kind->options) allowed = allowed || option == k;
+    if (!allowed) return fmt::format("unknown key \"{}\" in a {} step", k, kind->key);
+  }
+  key = kind->key;
+  return kind->validate ? kind->validate(step, kinds) : std::string();
+}
+
+}  // namespace
+
+StepResult StepResult::Fail(std::string reason) {
+  if (reason.empty()) reason = "failed";
+  return StepResult(Status::Failed, std::move(reason));
+}
+
+void ScenarioKinds::AddStep(StepKind kind) {
+  assert(!kind.key.empty() && kind.run && "a step kind needs a key and a run function");
+  [[maybe_unused]] bool added = steps_.emplace(kind.key, kind).second;
+  assert(added && "step kind registered twice");
+}
+
+void ScenarioKinds::AddExpectation(ExpectationKind kind) {
+  assert(!kind.key.empty() && kind.check && "an expectation kind needs a key and a check function");
+  [[maybe_unused]] bool added = expectations_.emplace(kind.key, kind).second;
+  assert(added && "expectation kind registered twice");
+}
+
+const StepKind* ScenarioKinds::FindStep(std::string_view key) const {
+  auto it = steps_.find(key);
+  return it == steps_.end() ? nullptr : &it->second;
+}
+
+const ExpectationKind* ScenarioKinds::FindExpectation(std::string_view key) const {
+  auto it = expectations_.find(key);
+  return it == expectations_.end() ? nullptr : &it->second;
+}
+
+std::string ScenarioKinds::StepKeyList() const { return KeyList(steps_); }
+std::string ScenarioKinds::ExpectationKeyList() const { return KeyList(expectations_); }
+
+std::string ScenarioKinds::ValidateExpectations(const nlohmann::json& expectations) const {
+  if (!expectations.is_object() || expectations.empty()) {
+    return fmt::format("expected an object of expectations ({}), got {}", ExpectationKeyList(), expectations.dump());
+  }
+  for (const auto& [key, value] : expectations.items()) {
+    const ExpectationKind* kind = FindExpectation(key);
+    if (!kind) return fmt::format("unknown expectation \"{}\" (known: {})", key, ExpectationKeyList());
+    if (kind->validate)
+      if (auto problem = kind->validate(value); !problem.empty()) return problem;
+  }
+  return {};
+}
+
+std::string ScenarioKinds::CheckExpectations(const nlohmann::json& expectations, Ember::Engine& engine) const {
+  for (const auto& [key, value] : expectations.items()) {
+    const ExpectationKind* kind = FindExpectation(key);
+    assert(kind && "expectations are validated when the scenario loads");
+    if (!kind) return fmt::format("unknown expectation \"{}\"", key);
+    if (auto reason = kind->check(value, engine); !reason.empty()) return reason;
+  }
+  return {};
+}
+
+std::string ScenarioStep::Describe() const {
+  auto it = json.find(key);
+  return it == json.end() ? key : fmt::format("{} {}", key, it->dump());
+}
+
+ScenarioParseResult ParseScenario(const nlohmann::json& document, std::string_view source, const ScenarioKinds& kinds) {
+  ScenarioParseResult result;
+  if (!document.is_array()) {
+    result.error = fmt::format("{}: a scenario must be a list of steps, got {}", source, document.type_name());
+    return result;
+  }
+  Scenario scenario;
+  scenario.source = std::string(source);
+  for (std::size_t i = 0; i < document.size(); ++i) {
+    std::string key;
+    if (auto problem = CheckStep(document[i], kinds, key); !problem.empty()) {
+      result.error = fmt::format("{}: step {}: {}", source, i + 1, problem);
+      return result;
+    }
+    scenario.steps.push_back({std::move(key), document[i]});
+  }
+  result.scenario = std::move(scenario);
+  return result;
+}
+
+ScenarioParseResult ParseScenarioText(std::string_view text, std::string_view source, const ScenarioKinds& kinds) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The library's message starts with its own error id in brackets; the position is what helps.
+    std::string what = e.what();
+    if (auto close = what.find("] "); what.starts_with("[") && close != std::string::npos) what.erase(0, close + 2);
+    ScenarioParseResult result;
+    result.error = fmt::format("{}: not valid JSON: {}", source, what);
+    return result;
+  }
+  return ParseScenario(document, source, kinds);
+}
+
+ScenarioParseResult LoadScenarioFile(const std::filesystem::path& path, const ScenarioKinds& kinds) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ScenarioParseResult result;
+    result.error = fmt::format("{}: cannot read the scenario file", path.string());
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScenarioText(text.str(), path.string(), kinds);
+}
+
+ScenarioRunner::ScenarioRunner(Scenario scenario, const ScenarioKinds& kinds)
+    : scenario_(std::move(scenario)), kinds_(kinds) {
+  if (scenario_.steps.empty()) state_ = ScenarioState::Finished;
+}
+
+void ScenarioRunner::BeginStep(Ember::Engine& engine) {
+  const auto& time = engine.GetTime();
+  startTime_ = time.TimeSinceStart();
+  startUnscaledTime_ = time.UnscaledTime();
+  startFrame_ = time.FrameCount();
+  stepBegun_ = true;
+}
+
+ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
+  while (state_ == ScenarioState::Running) {
+    if (!stepBegun_) BeginStep(engine);
+    const ScenarioStep& step = scenario_.steps[current_];
+    const StepKind* kind = kinds_.FindStep(step.key);
+    assert(kind && "steps are validated when the scenario loads");
+    if (!kind) {
+      Fail(fmt::format("unknown step \"{}\"", step.key));
+      break;
+    }
+    StepContext context{engine, kinds_, startTime_, startUnscaledTime_, startFrame_};
+    StepResult result = kind->run(step.json, context);
+    if (result.IsPending()) break;
+    if (result.IsFailed()) {
+      Fail(result.Reason());
+      break;
+    }
+    ++current_;
+    stepBegun_ = false;
+    if (current_ == scenario_.steps.size()) state_ = ScenarioState::Finished;
+  }
+  return state_;
+}
+
+void ScenarioRunner::Abort(std::string reason) {
+  if (state_ == ScenarioState::Running) Fail(std::move(reason));
+}
+
+void ScenarioRunner::Fail(std::string reason) {
+  assert(current_ < scenario_.steps.size());
+  failure_ = fmt::format("step {} ({}): {}", current_ + 1, scenario_.steps[current_].Describe(), reason);
+  state_ = ScenarioState::Failed;
+}
+
+std::string ScenarioRunner::FailureLine() const { return failure_ ? "scenario: " + *failure_ : std::string(); }
+
+}  // namespace Vesmark::App

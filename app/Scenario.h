@@ -1,0 +1,156 @@
+#pragma once
+// Scenario files drive a headless run: a JSON list of steps, each an object named by one step
+// key ({"waitFrames": 10}, {"expect": {"scene": "SC Start"}}). Step kinds and expectation kinds
+// live in a registry, so input steps and new expectations plug in without touching the runner.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ember {
+class Engine;
+}
+
+namespace Vesmark::App {
+
+class ScenarioKinds;
+
+// What a step reports when the runner gives it a turn.
+class StepResult {
+ public:
+  static StepResult Done() { return StepResult(Status::Done, {}); }
+  static StepResult NotYet() { return StepResult(Status::NotYet, {}); }
+  static StepResult Fail(std::string reason);
+
+  bool IsDone() const { return status_ == Status::Done; }
+  bool IsPending() const { return status_ == Status::NotYet; }
+  bool IsFailed() const { return status_ == Status::Failed; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  enum class Status { Done, NotYet, Failed };
+  StepResult(Status status, std::string reason) : status_(status), reason_(std::move(reason)) {}
+  Status status_;
+  std::string reason_;
+};
+
+// What a running step may read: the engine, the registry (for steps that test expectations) and
+// the clock readings taken when the step began.
+struct StepContext {
+  Ember::Engine& engine;
+  const ScenarioKinds& kinds;
+  double startTime = 0;          // scaled seconds, Time::TimeSinceStart
+  double startUnscaledTime = 0;  // Time::UnscaledTime
+  long long startFrame = 0;      // Time::FrameCount
+};
+
+struct StepKind {
+  std::string key;                   // names the step in a step object
+  std::vector<std::string> options;  // further keys the step object may hold ("timeout")
+  // Checks the whole step object at load: empty when it is fine, else the problem.
+  std::function<std::string(const nlohmann::json& step, const ScenarioKinds& kinds)> validate;
+  // Called once per frame, before the engine ticks, until it is done or fails.
+  std::function<StepResult(const nlohmann::json& step, StepContext& context)> run;
+};
+
+// One key of an expectation object ({"scene": "SC Start"}), used by `expect` and `waitUntil`.
+struct ExpectationKind {
+  std::string key;
+  // Checks the value at load: empty when it is fine, else the problem.
+  std::function<std::string(const nlohmann::json& value)> validate;
+  // Empty when the expectation holds now, else why not.
+  std::function<std::string(const nlohmann::json& value, Ember::Engine& engine)> check;
+};
+
+class ScenarioKinds {
+ public:
+  // A key may be registered once; a second registration is a wiring bug and asserts.
+  void AddStep(StepKind kind);
+  void AddExpectation(ExpectationKind kind);
+
+  const StepKind* FindStep(std::string_view key) const;
+  const ExpectationKind* FindExpectation(std::string_view key) const;
+  std::string StepKeyList() const;         // "expect, wait, waitFrames, waitUntil"
+  std::string ExpectationKeyList() const;  // "scene"
+
+  // An expectation object: a non-empty object whose keys are known and whose values are valid.
+  // Empty when it is fine, else the problem.
+  std::string ValidateExpectations(const nlohmann::json& expectations) const;
+  // Empty when every expectation holds, else the reason of the first that does not (keys in
+  // alphabetical order, as the JSON object keeps them).
+  std::string CheckExpectations(const nlohmann::json& expectations, Ember::Engine& engine) const;
+
+ private:
+  std::map<std::string, StepKind, std::less<>> steps_;
+  std::map<std::string, ExpectationKind, std::less<>> expectations_;
+};
+
+// wait, waitFrames, waitUntil and expect; the `scene` expectation.
+void AddBuiltInScenarioKinds(ScenarioKinds& kinds);
+ScenarioKinds BuiltInScenarioKinds();
+
+struct ScenarioStep {
+  std::string key;  // the step kind
+  nlohmann::json json;
+  // For messages: the key and its value, `waitUntil {"scene":"SC Start"}`.
+  std::string Describe() const;
+};
+
+struct Scenario {
+  std::string source;  // the file, for messages
+  std::vector<ScenarioStep> steps;
+};
+
+struct ScenarioParseResult {
+  std::optional<Scenario> scenario;
+  std::string error;  // one line naming the source, the step (numbered from 1) and the problem
+};
+
+ScenarioParseResult ParseScenario(const nlohmann::json& document, std::string_view source, const ScenarioKinds& kinds);
+ScenarioParseResult ParseScenarioText(std::string_view text, std::string_view source, const ScenarioKinds& kinds);
+ScenarioParseResult LoadScenarioFile(const std::filesystem::path& path, const ScenarioKinds& kinds);
+
+enum class ScenarioState { Running, Finished, Failed };
+
+// Plays a scenario against an engine. Call Advance once per frame before the engine ticks: it
+// gives the current step its turn and, when the step is done, starts the next one in the same
+// frame, so steps that finish at once (expectations, zero waits) all finish in one frame. A wait
+// counts from the frame its step began.
+class ScenarioRunner {
+ public:
+  // `kinds` must outlive the runner.
+  ScenarioRunner(Scenario scenario, const ScenarioKinds& kinds);
+
+  ScenarioState Advance(Ember::Engine& engine);
+  // Ends a running scenario from outside (the frame limit, a quit) as a failure of the current
+  // step. Does nothing once it has finished or failed.
+  void Abort(std::string reason);
+
+  ScenarioState State() const { return state_; }
+  int StepCount() const { return static_cast<int>(scenario_.steps.size()); }
+  int CompletedSteps() const { return static_cast<int>(current_); }
+  // `step N (description): reason` once failed.
+  const std::optional<std::string>& Failure() const { return failure_; }
+  // The line for stderr: `scenario: step N (description): reason`.
+  std::string FailureLine() const;
+
+ private:
+  void BeginStep(Ember::Engine& engine);
+  void Fail(std::string reason);
+
+  Scenario scenario_;
+  const ScenarioKinds& kinds_;
+  std::size_t current_ = 0;
+  bool stepBegun_ = false;
+  double startTime_ = 0;
+  double startUnscaledTime_ = 0;
+  long long startFrame_ = 0;
+  ScenarioState state_ = ScenarioState::Running;
+  std::optional<std::string> failure_;
+};
+
+}  // namespace Vesmark::App

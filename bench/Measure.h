@@ -1,0 +1,47 @@
+#pragma once
+// The measuring loop every frame benchmark shares: runs one frame per iteration, counts the heap
+// allocations made inside the frame only (not the harness's), and reports them per frame with
+// how much work the frame really did.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench/AllocationCounter.h"
+
+namespace Ember::Bench {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+// Enough frames for every Start to have run and every list to reach its working size.
+inline constexpr int kWarmUpFrames = 120;
+
+// False when operator new is not the counting one (a count of zero would then mean nothing).
+inline bool CounterInstalled() {
+  const std::uint64_t before = AllocationCount();
+  int* probe = new int(7);
+  benchmark::DoNotOptimize(probe);
+  delete probe;
+  return AllocationCount() > before;
+}
+
+// `frame` runs one frame; `work` returns a running total of the hooks, calls or resumes that ran,
+// which proves the load is what the benchmark claims.
+template <typename Frame, typename Work>
+void MeasureFrames(benchmark::State& state, Frame frame, Work work) {
+  if (!CounterInstalled()) {
+    state.SkipWithError("the counting operator new is not linked in");
+    return;
+  }
+  std::uint64_t allocations = 0;
+  const std::uint64_t workBefore = work();
+  for (auto _ : state) {
+    const std::uint64_t start = AllocationCount();
+    frame();
+    allocations += AllocationCount() - start;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["calls_per_frame"] =
+      benchmark::Counter(static_cast<double>(work() - workBefore), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace Ember::Bench

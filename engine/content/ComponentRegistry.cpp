@@ -1,0 +1,55 @@
+#include "engine/content/ComponentRegistry.h"
+
+#include "engine/core/Log.h"
+
+namespace Ember {
+
+const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
+  for (const auto& f : fields)
+    if (f.name == fieldName) return &f;
+  return nullptr;
+}
+
+std::string ComponentType::FieldNames() const {
+  if (fields.empty()) return "none";
+  std::string out;
+  for (const auto& f : fields) {
+    if (!out.empty()) out += ", ";
+    out += f.name;
+  }
+  return out;
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {
+  auto it = types_.find(typeName);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> ComponentRegistry::TypeNames() const {
+  std::vector<std::string> out;
+  out.reserve(types_.size());
+  for (const auto& [name, type] : types_) out.push_back(name);
+  return out;
+}
+
+const ComponentType& ComponentRegistry::Add(ComponentType type) {
+  auto owned = std::make_unique<ComponentType>(std::move(type));
+  const ComponentType& ref = *owned;
+  types_.emplace(ref.name, std::move(owned));
+  return ref;
+}
+
+const ComponentType& ComponentRegistry::Existing(const ComponentType& existing, std::type_index type) const {
+  if (existing.type != type) {
+    Log::Errorf("component type name \"{}\" is registered by two different classes; keeping the first", existing.name);
+    assert(false && "two component classes share a type name");
+  }
+  return existing;
+}
+
+}  // namespace Ember

@@ -1,0 +1,414 @@
+#include "engine/store/SaveFileStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFileWriter.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace Ember {
+
+namespace {
+
+using Values = std::map<std::string, SaveValue, std::less<>>;
+
+constexpr SaveValueType kAllTypes[] = {SaveValueType::Int, SaveValueType::Float, SaveValueType::Bool,
+                                       SaveValueType::String, SaveValueType::Json};
+
+struct ReadOutcome {
+  bool missing = false;
+  std::optional<Values> values;  // set when the file was read and has the right shape
+  std::string reason;            // why not, when neither of the above
+};
+
+std::optional<SaveValueType> TypeFromName(std::string_view name) {
+  for (SaveValueType type : kAllTypes) {
+    if (name == SaveValueTypeName(type)) return type;
+  }
+  return std::nullopt;
+}
+
+// Turns one {"type", "value"} entry into a value, or says what is wrong with it.
+std::optional<SaveValue> ParseEntry(const nlohmann::json& entry, std::string& why) {
+  if (!entry.is_object()) {
+    why = fmt::format("is {}, not an object with \"type\" and \"value\"", entry.dump());
+    return std::nullopt;
+  }
+  auto typeField = entry.find("type");
+  auto valueField = entry.find("value");
+  if (typeField == entry.end() || valueField == entry.end()) {
+    why = "lacks \"type\" or \"value\"";
+    return std::nullopt;
+  }
+  std::optional<SaveValueType> type = typeField->is_string() ? TypeFromName(typeField->get<std::string>())
+                                                             : std::nullopt;
+  if (!type) {
+    why = fmt::format("has \"type\" {}, not one of int, float, bool, string, json", typeField->dump());
+    return std::nullopt;
+  }
+  const nlohmann::json& v = *valueField;
+  switch (*type) {
+    case SaveValueType::Int:
+      // The parser keeps non-negative integers unsigned; above the signed range they do not fit.
+      if (v.is_number_unsigned() &&
+          v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return SaveValue(v.get<std::int64_t>());
+      }
+      if (v.is_number_integer() && !v.is_number_unsigned()) return SaveValue(v.get<std::int64_t>());
+      break;
+    case SaveValueType::Float:
+      // A hand-edited "value": 3 is still a float.
+      if (v.is_number()) return SaveValue(v.get<double>());
+      break;
+    case SaveValueType::Bool:
+      if (v.is_boolean()) return SaveValue(v.get<bool>());
+      break;
+    case SaveValueType::String:
+      if (v.is_string()) return SaveValue(v.get<std::string>());
+      break;
+    case SaveValueType::Json:
+      return SaveValue::Json(v);
+  }
+  why = fmt::format("has \"value\" {}, which is not a {}", v.dump(), SaveValueTypeName(*type));
+  return std::nullopt;
+}
+
+std::optional<Values> Parse(std::string_view bytes, std::string& why) {
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(bytes);
+  } catch (const nlohmann::json::exception& e) {
+    why = fmt::format("not valid JSON ({})", e.what());
+    return std::nullopt;
+  }
+  if (!document.is_object()) {
+    why = fmt::format("the top level is a {}, not an object", document.type_name());
+    return std::nullopt;
+  }
+  Values values;
+  for (auto& [key, entry] : document.items()) {
+    std::string entryWhy;
+    std::optional<SaveValue> value = ParseEntry(entry, entryWhy);
+    if (!value) {
+      // One broken entry means the file was damaged or written by something else; trusting the
+      // rest could mix old and new progress, so the whole file counts as unreadable.
+      why = fmt::format("key '{}' {}", key, entryWhy);
+      return std::nullopt;
+    }
+    values.emplace(key, std::move(*value));
+  }
+  return values;
+}
+
+ReadOutcome ReadSave(FileSystem& fs, const std::filesystem::path& path) {
+  ReadOutcome out;
+  FileReadResult read = fs.ReadFile(path);
+  if (read.status == FileReadStatus::Missing) {
+    out.missing = true;
+    out.reason = "missing";
+  } else if (!read.Ok()) {
+    out.reason = read.error;
+  } else {
+    out.values = Parse(read.bytes, out.reason);
+  }
+  return out;
+}
+
+nlohmann::json ToJson(const SaveValue& value) {
+  switch (value.Type()) {
+    case SaveValueType::Int: return *value.AsInt();
+    case SaveValueType::Float: return *value.AsFloat();
+    case SaveValueType::Bool: return *value.AsBool();
+    case SaveValueType::String: return *value.AsString();
+    case SaveValueType::Json: return *value.AsJson();
+  }
+  return nullptr;
+}
+
+// Returns the file's bytes, or nullopt with `why` when the values cannot be written faithfully.
+std::optional<std::string> Serialize(const Values& values, std::string& why) {
+  nlohmann::json document = nlohmann::json::object();
+  for (const auto& [key, value] : values) {
+    // JSON has no NaN or infinity; the writer would turn them into null and break the file.
+    if (const double* f = value.AsFloat(); f && !std::isfinite(*f)) {
+      why = fmt::format("key '{}' holds {}, which a JSON file cannot store", key, *f);
+      return std::nullopt;
+    }
+    document[key] = {{"type", SaveValueTypeName(value.Type())}, {"value", ToJson(value)}};
+  }
+  try {
+    return document.dump(2);
+  } catch (const nlohmann::json::exception& e) {
+    // Invalid UTF-8 in a key or a text.
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
+// The first name of `base` + "-2", "-3"... for which no file exists under either given suffix.
+std::optional<std::string> FreeSuffix(FileSystem& fs, const std::filesystem::path& main,
+                                      const std::filesystem::path& backup, std::string_view suffix) {
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::string candidate = n == 1 ? std::string(suffix) : fmt::format("{}-{}", suffix, n);
+    std::filesystem::path mainTarget = main;
+    mainTarget += "." + candidate;
+    std::filesystem::path backupTarget = backup;
+    backupTarget += "." + candidate;
+    if (!fs.Exists(mainTarget) && !fs.Exists(backupTarget)) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* SaveFileStatusName(SaveFileStore::Status status) {
+  switch (status) {
+    case SaveFileStore::Status::NotOpened: return "NotOpened";
+    case SaveFileStore::Status::Fresh: return "Fresh";
+    case SaveFileStore::Status::Loaded: return "Loaded";
+    case SaveFileStore::Status::LoadedFromBackup: return "LoadedFromBackup";
+    case SaveFileStore::Status::Unreadable: return "Unreadable";
+  }
+  return "?";
+}
+
+SaveFileStore::SaveFileStore(FileSystem& fs, std::filesystem::path folder, std::string fileName)
+    : fs_(fs), folder_(std::move(folder)), mainPath_(folder_ / fileName) {}
+
+std::filesystem::path SaveFileStore::BackupPath() const { return AtomicBackupPath(mainPath_); }
+
+SaveFileStore::Status SaveFileStore::Open() {
+  values_.clear();
+  if (!fs_.Exists(folder_)) {
+    if (FsResult made = fs_.CreateDirectories(folder_); !made.Ok()) {
+      Log::Errorf("save folder {} cannot be created: {}", folder_.string(), made.error);
+    }
+  }
+
+  ReadOutcome main = ReadSave(fs_, mainPath_);
+  if (main.values) {
+    values_ = std::move(*main.values);
+    status_ = Status::Loaded;
+    return status_;
+  }
+  ReadOutcome backup = ReadSave(fs_, BackupPath());
+  if (main.missing && backup.missing) {
+    status_ = Status::Fresh;
+    return status_;
+  }
+  if (backup.values) {
+    Log::Warningf("save file {} cannot be read ({}); loaded the backup {}", mainPath_.string(), main.reason,
+                  BackupPath().string());
+    values_ = std::move(*backup.values);
+    status_ = Status::LoadedFromBackup;
+    return status_;
+  }
+  Log::Errorf("save file {} ({}) and its backup {} ({}) cannot be read; both are left untouched",
+              mainPath_.string(), main.reason, BackupPath().string(), backup.reason);
+  status_ = Status::Unreadable;
+  return status_;
+}
+
+bool SaveFileStore::Exists(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<SaveValueType> SaveFileStore::TypeOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second.Type();
+}
+
+std::vector<std::string> SaveFileStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
+const SaveValue* SaveFileStore::Find(std::string_view key, SaveValueType expected) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return nullptr;
+  if (it->second.Type() != expected) {
+    Log::Warningf("save file {}: key '{}' holds a {}, expected a {}", mainPath_.string(), key,
+                  SaveValueTypeName(it->second.Type()), SaveValueTypeName(expected));
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::optional<std::int64_t> SaveFileStore::LoadInt(std::string_view key) const {
+  if (const SaveValue* v = Find(key, SaveValueType::Int)) {
+    if (const auto* found = v->AsInt()) return *found;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> SaveFileStore::LoadFloat(std::string_view key) const {
+  if (const SaveValue* v = Find(key, SaveValueType::Float)) {
+    if (const auto* found = v->AsFloat()) return *found;
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> SaveFileStore::LoadBool(std::string_view key) const {
+  if (const SaveValue* v = Find(key, SaveValueType::Bool)) {
+    if (const auto* found = v->AsBool()) return *found;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveFileStore::LoadString(std::string_view key) const {
+  if (const SaveValue* v = Find(key, SaveValueType::String)) {
+    if (const auto* found = v->AsString()) return *found;
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> SaveFileStore::LoadJson(std::string_view key) const {
+  if (const SaveValue* v = Find(key, SaveValueType::Json)) {
+    if (const auto* found = v->AsJson()) return *found;
+  }
+  return std::nullopt;
+}
+
+bool SaveFileStore::CanWrite(std::string_view what) const {
+  if (status_ == Status::NotOpened) {
+    // Writing before reading would replace the player's progress with this one change.
+    Log::Errorf("save file {}: {} refused, the store was not opened", mainPath_.string(), what);
+    return false;
+  }
+  if (status_ == Status::Unreadable) {
+    Log::Errorf("save file {}: {} refused, the existing save cannot be read and would be lost; "
+                "call PreserveUnreadable or DeleteFile first",
+                mainPath_.string(), what);
+    return false;
+  }
+  return true;
+}
+
+bool SaveFileStore::Commit(Values candidate, std::string_view what) {
+  std::string why;
+  std::optional<std::string> bytes = Serialize(candidate, why);
+  if (!bytes) {
+    Log::Errorf("save file {}: {} refused: {}", mainPath_.string(), what, why);
+    return false;
+  }
+  if (!fs_.Exists(folder_)) {
+    // Someone removed the folder while the game ran; the write would fail without it.
+    if (FsResult made = fs_.CreateDirectories(folder_); !made.Ok()) {
+      Log::Errorf("save file {}: {} failed: {}", mainPath_.string(), what, made.error);
+      return false;
+    }
+  }
+  AtomicWriteOptions options;
+  options.keepBackup = true;
+  options.isGoodBackup = [](std::string_view current) {
+    std::string ignored;
+    return Parse(current, ignored).has_value();
+  };
+  AtomicWriteResult result = WriteFileAtomically(fs_, mainPath_, *bytes, options);
+  if (result.committed) {
+    values_ = std::move(candidate);
+    status_ = Status::Loaded;
+  }
+  if (!result.Ok()) {
+    if (result.committed) {
+      Log::Errorf("save file {}: {} written but not confirmed on disk: {}", mainPath_.string(), what, result.error);
+    } else {
+      Log::Errorf("save file {}: {} failed, the previous file is kept: {}", mainPath_.string(), what, result.error);
+    }
+  }
+  return result.Ok();
+}
+
+bool SaveFileStore::Save(std::string_view key, const SaveValue& value) {
+  std::string what = fmt::format("saving '{}'", key);
+  if (!CanWrite(what)) return false;
+  Values candidate = values_;
+  candidate.insert_or_assign(std::string(key), value);
+  return Commit(std::move(candidate), what);
+}
+
+bool SaveFileStore::SaveMany(const std::vector<SaveEntry>& entries) {
+  std::string what = fmt::format("saving {} keys", entries.size());
+  if (!CanWrite(what)) return false;
+  Values candidate = values_;
+  for (const SaveEntry& entry : entries) candidate.insert_or_assign(entry.key, entry.value);
+  return Commit(std::move(candidate), what);
+}
+
+bool SaveFileStore::DeleteKey(std::string_view key) {
+  std::string what = fmt::format("deleting '{}'", key);
+  if (!CanWrite(what)) return false;
+  auto it = values_.find(key);
+  if (it == values_.end()) return true;
+  Values candidate = values_;
+  candidate.erase(std::string(key));
+  return Commit(std::move(candidate), what);
+}
+
+bool SaveFileStore::DeleteFile() {
+  // The backup goes before the main file: if a removal fails, what is left still matches
+  // what the store holds (the main file), and a later Open reads the same progress.
+  const std::filesystem::path backup = BackupPath();
+  std::filesystem::path backupStaging = backup;
+  backupStaging += ".tmp";
+  for (const auto& path : {AtomicTempPath(mainPath_), backupStaging, backup, mainPath_}) {
+    if (FsResult removed = fs_.Remove(path); !removed.Ok()) {
+      Log::Errorf("save file {}: deleting failed: {}", mainPath_.string(), removed.error);
+      return false;
+    }
+  }
+  if (FsResult flushed = fs_.SyncDirectory(folder_); !flushed.Ok() && !flushed.unsupported) {
+    Log::Warningf("save file {}: deleted but the folder flush failed: {}", mainPath_.string(), flushed.error);
+  }
+  values_.clear();
+  status_ = Status::Fresh;
+  return true;
+}
+
+std::optional<std::filesystem::path> SaveFileStore::PreserveUnreadable(std::string_view suffix) {
+  if (status_ != Status::Unreadable) {
+    Log::Warningf("save file {}: nothing to preserve, the status is {}", mainPath_.string(),
+                  SaveFileStatusName(status_));
+    return std::nullopt;
+  }
+  // Names the writer owns ("save.json.tmp", "save.json.bak", "save.json.bak.tmp") would be
+  // overwritten or removed by the next save.
+  if (suffix.empty() || suffix.find('/') != std::string_view::npos || suffix == "." || suffix == ".." ||
+      suffix == "tmp" || suffix == "bak" || suffix.starts_with("bak.")) {
+    Log::Errorf("save file {}: cannot preserve under the suffix '{}', it must be a plain name", mainPath_.string(),
+                suffix);
+    return std::nullopt;
+  }
+  const std::filesystem::path backup = BackupPath();
+  std::optional<std::string> chosen = FreeSuffix(fs_, mainPath_, backup, suffix);
+  if (!chosen) {
+    Log::Errorf("save file {}: no free name to preserve it under '{}'", mainPath_.string(), suffix);
+    return std::nullopt;
+  }
+  std::filesystem::path mainTarget = mainPath_;
+  mainTarget += "." + *chosen;
+  std::filesystem::path backupTarget = backup;
+  backupTarget += "." + *chosen;
+
+  // The backup moves first: if the main file's move then fails, the main file is where it was
+  // and the store is still Unreadable, with nothing lost.
+  for (const auto& [from, to] : {std::pair{backup, backupTarget}, std::pair{mainPath_, mainTarget}}) {
+    if (!fs_.Exists(from)) continue;
+    if (FsResult moved = fs_.Rename(from, to); !moved.Ok()) {
+      Log::Errorf("save file {}: preserving failed: {}", mainPath_.string(), moved.error);
+      return std::nullopt;
+    }
+  }
+  if (FsResult flushed = fs_.SyncDirectory(folder_); !flushed.Ok() && !flushed.unsupported) {
+    Log::Warningf("save file {}: preserved but the folder flush failed: {}", mainPath_.string(), flushed.error);
+  }
+  Log::Warningf("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), mainTarget.string());
+  values_.clear();
+  status_ = Status::Fresh;
+  return mainTarget;
+}
+
+}  // namespace Ember

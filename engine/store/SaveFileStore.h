@@ -1,0 +1,102 @@
+#pragma once
+// The player's progress: typed values under text keys in one JSON file,
+//   { "gold": {"type": "int", "value": 120}, "record": {"type": "json", "value": {...}} }
+// Every change rewrites the whole file atomically and keeps the previous good file as
+// `<name>.bak`. Reading falls back to the backup when the main file is broken.
+//
+// A file that cannot be read is never deleted or overwritten by the store on its own: Open()
+// reports Unreadable and every write is REFUSED (logged, returns false) until the caller either
+// calls PreserveUnreadable() to move the broken files aside, or DeleteFile() to drop them. We
+// refuse rather than preserve automatically so that the game decides what to tell the player,
+// and a bug that forgets to check can only lose the new session, never the old progress.
+//
+// Not thread-safe: one owner calls it, on one thread.
+#include "engine/store/FileSystem.h"
+#include "engine/store/SaveValue.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Ember {
+
+struct SaveEntry {
+  std::string key;
+  SaveValue value;
+};
+
+class SaveFileStore {
+ public:
+  enum class Status {
+    NotOpened,         // Open() not called yet: reads find nothing, writes are refused
+    Fresh,             // no save on disk (or it was deleted or moved aside): start a new game
+    Loaded,            // the main file was read (also after any committed write)
+    LoadedFromBackup,  // the main file was broken or missing; the backup was read (logged)
+    Unreadable,        // a save exists but neither file can be read; writes are refused
+  };
+
+  // The folder is created at Open() when missing. The store keeps a reference to `fs`.
+  SaveFileStore(FileSystem& fs, std::filesystem::path folder, std::string fileName = "save.json");
+
+  // Reads the file, replacing whatever the store held. May be called again to reload.
+  Status Open();
+  Status GetStatus() const { return status_; }
+  const std::filesystem::path& MainPath() const { return mainPath_; }
+  std::filesystem::path BackupPath() const;
+
+  bool Exists(std::string_view key) const;
+  std::optional<SaveValueType> TypeOf(std::string_view key) const;
+  std::vector<std::string> Keys() const;
+
+  // Absent keys give nullopt quietly; a key holding another type gives nullopt and a log line
+  // naming the file, the key, the expected and the found type.
+  std::optional<std::int64_t> LoadInt(std::string_view key) const;
+  std::optional<double> LoadFloat(std::string_view key) const;
+  std::optional<bool> LoadBool(std::string_view key) const;
+  std::optional<std::string> LoadString(std::string_view key) const;
+  std::optional<nlohmann::json> LoadJson(std::string_view key) const;
+
+  // Each write replaces the whole file in one atomic step and returns whether it is on disk.
+  // On failure (logged) the store keeps the values the file holds, so memory and disk agree.
+  // Refused: before Open(), after an Unreadable open, a non-finite float (JSON cannot hold it),
+  // text that is not UTF-8.
+  bool Save(std::string_view key, const SaveValue& value);
+  // All of `entries` in one replacement: after a crash or failure the file has all or none.
+  // A key listed twice takes its last value.
+  bool SaveMany(const std::vector<SaveEntry>& entries);
+  bool DeleteKey(std::string_view key);
+
+  // Removes the save and its backup (not files moved aside by PreserveUnreadable); the store is
+  // then empty and Fresh. Allowed after an Unreadable open: it is the caller's explicit choice.
+  bool DeleteFile();
+
+  // After an Unreadable open: renames the main file to `<name>.<suffix>` and a backup to
+  // `<name>.bak.<suffix>` (adding "-2", "-3"... when that name is taken, so an earlier preserved
+  // file is never replaced), then the store is empty and Fresh and writes are allowed.
+  // Returns where the main file went (or would have been, when only a backup existed);
+  // nullopt, logged, when the status is not Unreadable, the suffix is not a plain name, or a
+  // rename fails (the status then stays Unreadable).
+  std::optional<std::filesystem::path> PreserveUnreadable(std::string_view suffix);
+
+ private:
+  using Values = std::map<std::string, SaveValue, std::less<>>;
+
+  const SaveValue* Find(std::string_view key, SaveValueType expected) const;
+  bool CanWrite(std::string_view what) const;
+  bool Commit(Values candidate, std::string_view what);
+
+  FileSystem& fs_;
+  std::filesystem::path folder_;
+  std::filesystem::path mainPath_;
+  Status status_ = Status::NotOpened;
+  Values values_;
+};
+
+const char* SaveFileStatusName(SaveFileStore::Status status);
+
+}  // namespace Ember

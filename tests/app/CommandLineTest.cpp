@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace Vesmark::App {
+namespace {
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
+    auto it = vars.find(std::string(name));
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+CommandLineResult Parse(std::vector<std::string> args, std::map<std::string, std::string> env = {{"HOME", "/home/p"}}) {
+  return ParseCommandLine(args, FakeEnvironment(std::move(env)));
+}
+
+TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"stray"}, "unexpected argument \"stray\""},
+      {{"--seed"}, "--seed needs a value"},                    // value missing at the end
+      {{"--report", "--headless"}, "--report needs a value"},  // next option is no value
+      {{"--scene="}, "--scene needs a value"},                 // empty inline value
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--seed", "abc"}, "--seed expects a whole number, got \"abc\""},
+      {{"--seed", "-3"}, "--seed must not be negative, got -3"},
+      {{"--seed", "99999999999999999999999"}, "--seed is out of range"},
+      {{"--frames", "0"}, "--frames must be at least 1"},
+      {{"--frames", "-1"}, "--frames must not be negative"},
+      {{"--frames", "12x"}, "--frames expects a whole number"},
+      {{"--frames", "1.5"}, "--frames expects a whole number"},
+      {{"--frames", "+5"}, "--frames expects a whole number"},
+      {{"--frames", "9223372036854775808"}, "--frames is out of range"},        // fits u64, not long long
+      {{"--headless", "--frames", "10", "--bogus"}, "unknown option --bogus"},  // after good ones
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    CommandLineResult r = Parse(c.args);
+    EXPECT_EQ(r.action, CommandAction::Error);
+    EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(ParseCommandLine, ReadsEveryOption) {
+  CommandLineResult r =
+      Parse({"--headless", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--seed", "42", "--frames", "120",
+             "--scenario", "s.json", "--report", "r.json", "--scene", "SC Start", "--dump-tree", "t.json"});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  const auto& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.contentDir, "/tmp/c");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.scenario, std::filesystem::path("s.json"));
+  EXPECT_EQ(o.report, std::filesystem::path("r.json"));
+  EXPECT_EQ(o.scene, "SC Start");
+  EXPECT_EQ(o.dumpTree, std::filesystem::path("t.json"));
+}
+
+TEST(ParseCommandLine, TakesValuesAfterAnEqualsSignAndLetsTheLastRepeatWin) {
+  CommandLineResult r = Parse({"--seed=7", "--frames=3", "--seed", "9", "--scene=A=B"});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_EQ(r.options.seed, 9u);
+  EXPECT_EQ(r.options.frames, 3);
+  EXPECT_EQ(r.options.scene, "A=B");
+}
+
+TEST(ParseCommandLine, DefaultsWithoutOptions) {
+  CommandLineResult r = Parse({});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.seed, 1u);
+  EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.scenario);
+  EXPECT_FALSE(r.options.report);
+  EXPECT_FALSE(r.options.scene);
+  EXPECT_FALSE(r.options.dumpTree);
+  EXPECT_EQ(r.options.contentDir, std::filesystem::path(BuiltInContentDir()));
+}
+
+TEST(ParseCommandLine, FindsTheDataDirInTheEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string expected;  // empty: no data folder, an error
+  };
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/p"}}, "/x/vesmark"},  // XDG wins over HOME
+      {{{"HOME", "/home/p"}}, "/home/p/.local/share/vesmark"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/vesmark"},  // empty is unset
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    CommandLineResult r = Parse({}, c.env);
+    if (c.expected.empty()) {
+      EXPECT_EQ(r.action, CommandAction::Error);
+      EXPECT_NE(r.error.find("--data-dir"), std::string::npos) << r.error;
+    } else {
+      ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+      EXPECT_EQ(r.options.dataDir, c.expected);
+    }
+  }
+  // Given on the command line, the environment is not needed at all.
+  CommandLineResult given = Parse({"--data-dir", "/d"}, {});
+  ASSERT_EQ(given.action, CommandAction::Run) << given.error;
+  EXPECT_EQ(given.options.dataDir, "/d");
+}
+
+TEST(ParseCommandLine, ContentDirComesFromOptionThenEnvironmentThenBuild) {
+  std::map<std::string, std::string> env{{"HOME", "/h"}, {"VESMARK_CONTENT_DIR", "/env/content"}};
+  EXPECT_EQ(Parse({}, env).options.contentDir, "/env/content");
+  EXPECT_EQ(Parse({"--content-dir", "/cli"}, env).options.contentDir, "/cli");
+  EXPECT_EQ(Parse({}, {{"HOME", "/h"}}).options.contentDir, std::filesystem::path(BuiltInContentDir()));
+  EXPECT_FALSE(BuiltInContentDir().empty());
+}
+
+TEST(ParseCommandLine, HelpAndVersionActWhenRead) {
+  EXPECT_EQ(Parse({"--help"}).action, CommandAction::Help);
+  EXPECT_EQ(Parse({"--version"}).action, CommandAction::Version);
+  EXPECT_EQ(Parse({"--headless", "--help", "--bogus"}).action, CommandAction::Help);
+  EXPECT_EQ(Parse({"--bogus", "--help"}).action, CommandAction::Error);
+  // Help needs no data folder.
+  EXPECT_EQ(Parse({"--help"}, {}).action, CommandAction::Help);
+}
+
+TEST(CommandLineTexts, VersionIsTheProjectVersion) {
+  EXPECT_EQ(VersionString(), VESMARK_EXPECTED_VERSION);
+  EXPECT_EQ(VersionText(), std::string("vesmark ") + VESMARK_EXPECTED_VERSION);
+}
+
+TEST(CommandLineTexts, UsageNamesEveryOptionAndTheDefaultLength) {
+  std::string usage = UsageText();
+  for (const char* option : {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario",
+                             "--report", "--scene", "--dump-tree", "--help", "--version"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  EXPECT_NE(usage.find(std::to_string(kDefaultFrameCount) + " frames"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Vesmark::App

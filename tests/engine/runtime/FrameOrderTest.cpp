@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace Ember::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Records every step of one frame: component hooks, systems, delayed calls, routines, destroys.
+class FrameRecorder : public Recorder {
+  EMBER_COMPONENT(FrameRecorder)
+ public:
+  using Recorder::Recorder;
+  void Update() override {
+    Note("Update");
+    if (GetEngine().GetTime().FrameCount() == 2) {
+      Invoke("Call", 0, [this] { Note("DelayedCall"); });
+      GetEngine().Destroy(this);
+    }
+  }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+Routine Stepper(Recorder* r) {
+  co_await NextFrame{};
+  r->Note("Routine");
+  co_await WaitForEndOfFrame{};
+  r->Note("EndOfFrameRoutine");
+}
+
+TEST(FrameOrder, OneFrameRunsEveryStepInTheDesignedOrder) {
+  std::vector<std::string> j;  // outlives the engine's teardown hooks
+  Engine engine;
+  auto* rec = engine.CreateObject("R")->AddComponent<FrameRecorder>(&j, "");
+  for (auto [stage, name] : {std::pair{FrameStage::Input, "Input"}, {FrameStage::PhysicsStep, "PhysicsStep"},
+                             {FrameStage::PhysicsCallbacks, "PhysicsCallbacks"}, {FrameStage::Tweens, "Tweens"},
+                             {FrameStage::Render, "Render"}}) {
+    engine.AddSystem(stage, name, [&j, n = std::string(name)] { j.push_back(n); });
+  }
+  engine.Tick(0.01);  // frame 1: starts, no fixed step yet
+  rec->StartCoroutine(Stepper(rec));
+  j.clear();
+  engine.Tick(0.01);  // frame 2: one fixed step (0.02 accumulated)
+  EXPECT_THAT(j, ElementsAre("Input", "FixedUpdate", "PhysicsStep", "PhysicsCallbacks", "Update", "DelayedCall",
+                             "Routine", "Tweens", "LateUpdate", "EndOfFrameRoutine", "Render", "OnDisable",
+                             "OnDestroy"));
+}
+
+TEST(FrameOrder, FixedStepsCatchUpWithScaledTime) {
+  std::vector<std::string> j;  // outlives the engine's teardown hooks
+  Engine engine;
+  engine.CreateObject("R")->AddComponent<Recorder>(&j, "");
+  engine.Tick(0.1);  // five fixed steps of 0.02
+  EXPECT_EQ(std::count(j.begin(), j.end(), "FixedUpdate"), 5);
+  j.clear();
+  engine.GetTime().SetTimeScale(0);
+  engine.Tick(0.1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "FixedUpdate"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "Update"), 1) << "updates still run while paused";
+}
+
+TEST(FrameOrder, SystemMayRemoveItselfWhileRunning) {
+  Engine engine;
+  int runs = 0;
+  int id = 0;
+  id = engine.AddSystem(FrameStage::Tweens, "once", [&] {
+    ++runs;
+    engine.RemoveSystem(id);
+  });
+  engine.Tick(kFrame);
+  engine.Tick(kFrame);
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace Ember::Testing
