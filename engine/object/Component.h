@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/events/Subject.h"
 #include "engine/object/Ref.h"
 #include "engine/runtime/Routine.h"
 
@@ -57,6 +58,10 @@ class Component : public Object {
   void StopCoroutine(const RoutineHandle& handle);
   void StopAllCoroutines();
 
+  // Subscriptions that end with this component: disposed the moment it is destroyed, before any
+  // later publish could reach it.
+  void OwnSubscription(Subscription subscription) { subscriptions_.Add(std::move(subscription)); }
+
   // Hooks, in the order the engine runs them for one component.
   virtual void Awake() {}  // once, when the object is first active after creation
   virtual void OnEnable() {}
@@ -86,6 +91,7 @@ class Component : public Object {
   bool destroyed_ = false;
   int behaviourIndex_ = -1;  // slot in the engine's list of live behaviours
   int liveRoutines_ = 0;     // lets deactivation skip the routine scan for most components
+  DisposableBag subscriptions_;
 };
 
 }  // namespace Ember

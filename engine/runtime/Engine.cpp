@@ -330,6 +330,7 @@ void Engine::KillObject(GameObject& o) {
     for (auto& c : g->components_) {
       scheduler_.ForgetOwner(*c);
       RemoveBehaviour(*c);
+      c->subscriptions_.Clear();
       c->KillToken();
     }
     g->KillToken();
@@ -345,6 +346,7 @@ void Engine::KillComponent(Component& c) {
   if (c.awoken_) c.OnDestroy();
   scheduler_.ForgetOwner(c);
   RemoveBehaviour(c);
+  c.subscriptions_.Clear();
   c.KillToken();
   deadComponentOwners_.emplace_back(c.gameObject_);
 }

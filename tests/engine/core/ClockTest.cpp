@@ -239,8 +239,9 @@ TEST_F(SystemClockZone, NowIsUtcNowShiftedByTheZoneOffset) {
   const double offset = clock.LocalFromUnixSeconds(before.ToEpochSeconds()) - DateTime::FromEpochSeconds(before.ToEpochSeconds());
   ASSERT_TRUE(offset == 3600 || offset == 7200) << offset;
   const double shifted = SecondsBetween(before, local) - offset;
-  EXPECT_GE(shifted, 0.0);
-  EXPECT_LE(shifted, SecondsBetween(before, after));
+  // Differences of millisecond stamps in doubles: allow for the rounding of the subtraction.
+  EXPECT_GE(shifted, -1e-6);
+  EXPECT_LE(shifted, SecondsBetween(before, after) + 1e-6);
 }
 
 }  // namespace

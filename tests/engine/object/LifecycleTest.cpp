@@ -185,3 +185,29 @@ TEST_F(Lifecycle, KeptObjectsSurviveSceneReplacement) {
 
 }  // namespace
 }  // namespace Ember::Testing
+
+namespace Ember::Testing {
+namespace {
+
+class Listener : public Component {
+  EMBER_COMPONENT(Listener)
+ public:
+  int heard = 0;
+};
+
+TEST_F(Lifecycle, OwnedSubscriptionsEndTheMomentTheComponentIsDestroyed) {
+  Subject<int> subject;
+  GameObject* o = engine.CreateObject("A");
+  auto* l = o->AddComponent<Listener>();
+  l->OwnSubscription(subject.Subscribe([l](const int& v) { l->heard += v; }));
+  subject.OnNext(2);
+  EXPECT_EQ(l->heard, 2);
+  engine.DestroyImmediate(o);
+  // The component's memory lives until the frame ends; a publish must not reach it meanwhile.
+  subject.OnNext(5);
+  EXPECT_EQ(subject.SubscriberCount(), 0u);
+  Frames(1);
+}
+
+}  // namespace
+}  // namespace Ember::Testing
