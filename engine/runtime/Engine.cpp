@@ -46,6 +46,7 @@ Engine::~Engine() {
     for (GameObject* r : roots) KillObject(*r);
     FreeGraveyard();
   }
+  while (!modules_.empty()) modules_.pop_back();  // reverse order of creation
   scenes_.reset();
   resources_.reset();
   if (gCurrent == this) gCurrent = nullptr;

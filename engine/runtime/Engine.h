@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -24,6 +25,15 @@ class SceneManager;
 
 // Points in the frame where engine modules (input, physics, tweens, rendering) plug in.
 enum class FrameStage { Input, PhysicsStep, PhysicsCallbacks, Tweens, Render, Count };
+
+// A service that lives as long as its engine (physics world, navigation, audio mixer, ...). Made
+// on first use by Engine::GetModule; it may add systems to the frame in its constructor. Modules
+// are destroyed after every object, in reverse order of creation, so components may still reach
+// theirs in OnDestroy.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+};
 
 struct EngineOptions {
   std::uint64_t seed = 1;
@@ -48,6 +58,24 @@ class Engine {
   EventBus& Events() { return *events_; }
   Resources& GetResources() { return *resources_; }
   SceneManager& Scenes() { return *scenes_; }
+
+  // The module of type T (constructed as T(Engine&) on first use).
+  template <typename T>
+  T& GetModule() {
+    static_assert(std::is_base_of_v<EngineModule, T>);
+    for (auto& [type, module] : modules_)
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*module);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    modules_.emplace_back(std::type_index(typeid(T)), std::move(owned));
+    return ref;
+  }
+  template <typename T>
+  T* FindModule() {
+    for (auto& [type, module] : modules_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(module.get());
+    return nullptr;
+  }
 
   // One frame of `realDelta` seconds of wall time.
   void Tick(double realDelta);
@@ -152,7 +180,8 @@ class Engine {
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<Ref<GameObject>> deadComponentOwners_;  // objects whose destroyed components await freeing
   std::vector<std::unique_ptr<Scene>> graveyardScenes_;
-  std::vector<std::unique_ptr<System>> systems_;  // stable: a system may add another while it runs
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;  // stable: a system may add another while it runs
   bool systemsDirty_ = false;
   int nextSystemId_ = 1;
   bool quitRequested_ = false;

@@ -76,3 +76,39 @@ TEST(FrameOrder, SystemMayRemoveItselfWhileRunning) {
 
 }  // namespace
 }  // namespace Ember::Testing
+
+namespace Ember::Testing {
+namespace {
+
+struct CountingModule : EngineModule {
+  explicit CountingModule(Engine& e) {
+    e.AddSystem(FrameStage::Tweens, "count", [this] { ++ticks; });
+  }
+  int ticks = 0;
+};
+
+// A component that still uses its module while it is torn down.
+class ModuleUser : public Component {
+  EMBER_COMPONENT(ModuleUser)
+ public:
+  int* seen = nullptr;
+  void OnDestroy() override { *seen = GetEngine().GetModule<CountingModule>().ticks; }
+};
+
+TEST(EngineModules, MadeOnceOnFirstUseAndOutliveEveryObject) {
+  int seen = -1;
+  {
+    Engine engine;
+    EXPECT_EQ(engine.FindModule<CountingModule>(), nullptr);
+    auto& m = engine.GetModule<CountingModule>();
+    EXPECT_EQ(&engine.GetModule<CountingModule>(), &m);
+    engine.CreateObject("U")->AddComponent<ModuleUser>()->seen = &seen;
+    engine.Tick(kFrame);
+    engine.Tick(kFrame);
+    EXPECT_EQ(m.ticks, 2);
+  }
+  EXPECT_EQ(seen, 2);
+}
+
+}  // namespace
+}  // namespace Ember::Testing
