@@ -1,0 +1,172 @@
+#pragma once
+// The physics world's own records, shared by the .cpp files of engine/physics only. Bullet types
+// are forward-declared: only .cpp files include Bullet.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/object/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace Ember {
+
+class Rigidbody;
+struct BodyProxy;
+
+// What a btCollisionObject's user index says its user pointer is.
+enum class HostKind : int { None = 0, StaticCollider = 1, MovingCollider = 2, Body = 3 };
+
+// Contacts closer than this count as touching: resting contacts hover around zero.
+constexpr float kContactOffset = 0.01f;
+// Pose changes below these are float noise from the transform round trip, not moves.
+constexpr float kPoseEpsilon = 1e-4f;
+
+struct ColliderProxy {
+  ColliderProxy();
+  ~ColliderProxy();
+
+  Collider* collider = nullptr;
+  std::uint64_t order = 0;
+  std::unique_ptr<btCollisionShape> shape;  // user pointer: this proxy
+  // Exactly one host: an object of its own (static colliders, triggers) or a body's compound.
+  std::unique_ptr<btCollisionObject> object;  // user pointer: this proxy
+  BodyProxy* body = nullptr;
+  Rigidbody* attached = nullptr;  // the rigidbody it moves with (body's, or a trigger's)
+  // The shape as built: sizes in world units, pose in world space.
+  ColliderGeometry built;
+  std::vector<Vec3> builtHull;  // convex meshes: the scaled hull vertices the shape was made of
+  // Pose relative to the body frame (the rigidbody object's pose, no centre of mass), for children.
+  Vec3 localPosition;
+  Quat localRotation;
+  float volume = 0;  // weights the body's centre of mass and inertia
+  int layer = 0;
+  bool trigger = false;
+  std::size_t index = 0;  // slot in Impl::colliders
+};
+
+struct BodyProxy {
+  BodyProxy();
+  ~BodyProxy();
+
+  Rigidbody* rigidbody = nullptr;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;  // user pointer: this proxy
+  std::vector<ColliderProxy*> children;
+  std::uint32_t childLayerBits = 0;  // layers of the children, for layer-mask queries
+  Vec3 centerOfMass;  // in the body frame (object rotation, world units)
+  // The authored values the Bullet body was last set up with.
+  bool kinematic = false;
+  float mass = 1;
+  float drag = 0;
+  float angularDrag = 0;
+  bool useGravity = true;
+  std::uint32_t constraints = 0;
+  int layer = 0;
+  // The pose last written into the transform (dynamic) or taken from it (kinematic).
+  Vec3 writtenPosition;
+  Quat writtenRotation;
+  // The Bullet body's pose after the last step: a kinematic body's velocity is its motion since.
+  Vec3 stepPosition;
+  Quat stepRotation;
+  bool hasMoveTarget = false;
+  bool hasRotateTarget = false;
+  Vec3 movePosition;
+  Quat moveRotation;
+  bool inWorld = false;
+  std::size_t index = 0;  // slot in Impl::bodies
+};
+
+struct PairKey {
+  std::uint64_t a = 0, b = 0;  // creation order, a < b
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct PairState {
+  enum class Phase { PendingEnter, Touching, PendingExit };
+  Ref<Collider> a, b;  // a is the collider with the lower creation order
+  ColliderProxy* proxyA = nullptr;
+  ColliderProxy* proxyB = nullptr;
+  bool trigger = false;
+  Phase phase = Phase::PendingEnter;
+  ContactPoint contact;  // seen from a (normal from b towards a)
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e);
+  ~Impl();
+
+  Engine& engine;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter;
+
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::uint32_t layerMasks[32];
+  Vec3 gravity{0, -9.81f, 0};
+  float lastStep = 0.02f;
+  std::map<PairKey, PairState> pairs;
+  std::vector<PairKey> pending;  // keys with a pending event, in delivery order
+  int stepSystem = 0;
+  int callbackSystem = 0;
+
+  // Membership (PhysicsWorld.cpp).
+  void HostStandalone(ColliderProxy& p);
+  void Unhost(ColliderProxy& p);
+  void HostInBody(ColliderProxy& p, BodyProxy& b);
+  void Rehost(ColliderProxy& p);  // to whatever body it belongs to now
+  void RebuildShape(ColliderProxy& p, const ColliderGeometry& g);
+  void RebuildBody(BodyProxy& b);  // compound children and mass properties
+  void ApplyBodySettings(BodyProxy& b);  // kinematic flag, mass, gravity, damping, constraints
+  void AddToWorld(btCollisionObject& o, int layer);
+  void RemoveFromWorld(btCollisionObject& o);
+  void ReAdd(btCollisionObject& o, int layer);
+  void EndPairsOf(ColliderProxy& p);
+  BodyProxy* FindHostBody(const Collider& c) const;
+
+  // Steps (PhysicsStep.cpp).
+  void SyncColliders(bool includeShapes);
+  void SyncBodies(float dt);
+  void WriteBack();
+  void CollectTouching();
+  void Deliver();
+  void DeliverPair(const PairState& s, bool enter);
+
+  // Which collider a hit on `o` (child `childIndex` of a compound) stands for.
+  ColliderProxy* Resolve(const btCollisionObject* o, int childIndex) const;
+};
+
+// Bullet's vectors and quaternions, converted without naming their types here.
+template <typename BtVector>
+BtVector ToBt(Vec3 v) {
+  return BtVector(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const auto& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+template <typename BtQuat>
+BtQuat ToBtQuat(Quat q) {
+  return BtQuat(q.x, q.y, q.z, q.w);
+}
+inline Quat QuatFromBt(const auto& q) {
+  return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+
+}  // namespace Ember

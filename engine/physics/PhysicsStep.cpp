@@ -1,0 +1,359 @@
+// One fixed step of the physics world: transforms in, Bullet's step, poses out, then the touching
+// pairs compared with the previous step's to make enter and exit events.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Ember {
+
+namespace {
+
+bool Near(Vec3 a, Vec3 b, float eps = kPoseEpsilon) { return (a - b).SqrLength() <= eps * eps; }
+bool Near(float a, float b) { return std::abs(a - b) <= 1e-6f * std::max(1.0f, std::abs(a)); }
+bool NearRotation(Quat a, Quat b) {
+  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return d >= 1.0f - 1e-8f;
+}
+
+bool SameShape(const ColliderProxy& p, const ColliderGeometry& g) {
+  const ColliderGeometry& b = p.built;
+  if (b.shape != g.shape) return false;
+  switch (g.shape) {
+    case ColliderShape::Box:
+      return Near(b.halfExtents.x, g.halfExtents.x) && Near(b.halfExtents.y, g.halfExtents.y) &&
+             Near(b.halfExtents.z, g.halfExtents.z);
+    case ColliderShape::Sphere: return Near(b.radius, g.radius);
+    case ColliderShape::Capsule: return Near(b.radius, g.radius) && Near(b.height, g.height) && b.direction == g.direction;
+    case ColliderShape::ConvexMesh: return p.builtHull == g.hull->vertices;
+  }
+  return false;
+}
+
+btTransform BodyTransform(const BodyProxy& b, Vec3 origin, Quat rotation) {
+  return btTransform(ToBtQuat<btQuaternion>(rotation), ToBt<btVector3>(origin + rotation * b.centerOfMass));
+}
+
+// Wakes sleeping dynamic bodies near a collider that was moved under them.
+void WakeAround(std::vector<std::unique_ptr<BodyProxy>>& bodies, const btCollisionObject& moved) {
+  btVector3 lo, hi;
+  moved.getCollisionShape()->getAabb(moved.getWorldTransform(), lo, hi);
+  for (auto& b : bodies) {
+    if (b->kinematic || b->body->isActive()) continue;
+    btVector3 blo, bhi;
+    b->body->getAabb(blo, bhi);
+    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body->activate(true);
+  }
+}
+
+}  // namespace
+
+// --- before the step ----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    ColliderProxy& p = *colliders[i];
+    Collider& c = *p.collider;
+    ColliderGeometry g = c.WorldGeometry();
+    if (includeShapes) {
+      if (c.isTrigger != p.trigger) {
+        p.trigger = c.isTrigger;
+        Unhost(p);
+        Rehost(p);
+      }
+      int layer = c.Layer();
+      if (layer != p.layer) {
+        p.layer = layer;
+        if (p.object) ReAdd(*p.object, layer);
+        if (p.body) {
+          p.body->childLayerBits = 0;
+          for (ColliderProxy* child : p.body->children) p.body->childLayerBits |= 1u << static_cast<unsigned>(child->layer);
+        }
+      }
+      if (!SameShape(p, g)) {
+        RebuildShape(p, g);
+        if (p.object) {
+          // A new shape may need other collision algorithms: re-adding drops the old ones.
+          p.object->setCollisionShape(p.shape.get());
+          btTransform xf(ToBtQuat<btQuaternion>(g.rotation), ToBt<btVector3>(g.center));
+          p.object->setWorldTransform(xf);
+          p.object->setInterpolationWorldTransform(xf);
+          ReAdd(*p.object, p.layer);
+          WakeAround(bodies, *p.object);
+        } else if (p.body) {
+          RebuildBody(*p.body);
+        }
+        continue;
+      }
+    }
+    if (p.object) {
+      if (Near(g.center, p.built.center) && NearRotation(g.rotation, p.built.rotation)) continue;
+      p.built.center = g.center;
+      p.built.rotation = g.rotation;
+      btTransform xf(ToBtQuat<btQuaternion>(g.rotation), ToBt<btVector3>(g.center));
+      p.object->setWorldTransform(xf);
+      p.object->setInterpolationWorldTransform(xf);
+      world->updateSingleAabb(p.object.get());
+      if (!p.attached) WakeAround(bodies, *p.object);
+    } else if (p.body && includeShapes) {
+      // A child moved against its body (an animated part): the body's shape changes.
+      const Transform& t = p.body->rigidbody->GetTransform();
+      Quat inverse = t.Rotation().Inverse();
+      Vec3 local = inverse * (g.center - t.Position());
+      Quat localRotation = (inverse * g.rotation).Normalized();
+      if (!Near(local, p.localPosition) || !NearRotation(localRotation, p.localRotation)) RebuildBody(*p.body);
+    }
+  }
+}
+
+void PhysicsWorld::Impl::SyncBodies(float dt) {
+  lastStep = dt;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    BodyProxy& b = *bodies[i];
+    Rigidbody& rb = *b.rigidbody;
+    int layer = rb.GetGameObject().Layer();
+    if (layer != b.layer) {
+      b.layer = layer;
+      if (b.inWorld) ReAdd(*b.body, layer);
+    }
+    if (rb.isKinematic != b.kinematic || rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+        rb.useGravity != b.useGravity || rb.constraints != b.constraints)
+      ApplyBodySettings(b);
+
+    Transform& t = rb.GetTransform();
+    if (b.hasMoveTarget) t.SetPosition(b.movePosition);
+    if (b.hasRotateTarget) t.SetRotation(b.moveRotation);
+    bool commanded = b.hasMoveTarget || b.hasRotateTarget;
+    b.hasMoveTarget = b.hasRotateTarget = false;
+    Vec3 position = t.Position();
+    Quat rotation = t.Rotation();
+    btRigidBody& body = *b.body;
+    if (b.kinematic) {
+      // Bullet derives a kinematic body's velocity from its interpolation pose to its new pose.
+      body.setInterpolationWorldTransform(BodyTransform(b, b.stepPosition, b.stepRotation));
+      body.setWorldTransform(BodyTransform(b, position, rotation));
+      b.writtenPosition = position;
+      b.writtenRotation = rotation;
+    } else if (commanded || !Near(position, b.writtenPosition) || !NearRotation(rotation, b.writtenRotation)) {
+      // Game code moved a dynamic body: a teleport that keeps its velocity.
+      btTransform xf = BodyTransform(b, position, rotation);
+      body.setWorldTransform(xf);
+      body.setInterpolationWorldTransform(xf);
+      body.activate(true);
+      b.writtenPosition = position;
+      b.writtenRotation = rotation;
+      if (b.inWorld) world->updateSingleAabb(&body);
+    }
+  }
+}
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->SyncColliders(false);
+  for (auto& owned : impl_->bodies) {
+    BodyProxy& b = *owned;
+    if (!b.kinematic) continue;
+    const Transform& t = b.rigidbody->GetTransform();
+    b.body->setWorldTransform(BodyTransform(b, t.Position(), t.Rotation()));
+    if (b.inWorld) impl_->world->updateSingleAabb(b.body.get());
+  }
+}
+
+// --- after the step -----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::WriteBack() {
+  for (auto& owned : bodies) {
+    BodyProxy& b = *owned;
+    Transform& t = b.rigidbody->GetTransform();
+    const btTransform& xf = b.body->getWorldTransform();
+    Quat rotation = QuatFromBt(xf.getRotation()).Normalized();
+    Vec3 position = FromBt(xf.getOrigin()) - rotation * b.centerOfMass;
+    if (!b.kinematic && b.body->isActive()) {
+      t.SetPosition(position);
+      t.SetRotation(rotation);
+      // Read back what the transform holds, so the next step's comparison sees no move.
+      b.writtenPosition = t.Position();
+      b.writtenRotation = t.Rotation();
+    }
+    b.stepPosition = position;
+    b.stepRotation = rotation;
+  }
+}
+
+void PhysicsWorld::Impl::CollectTouching() {
+  struct Touch {
+    PairKey key;
+    ColliderProxy* a;
+    ColliderProxy* b;
+    bool trigger;
+    ContactPoint contact;
+  };
+  static thread_local std::vector<Touch> touches;
+  touches.clear();
+  int manifolds = dispatcher->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+    int n = manifold->getNumContacts();
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& pt = manifold->getContactPoint(k);
+      ColliderProxy* c0 = Resolve(manifold->getBody0(), pt.m_index0);
+      ColliderProxy* c1 = Resolve(manifold->getBody1(), pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      bool trigger = c0->trigger || c1->trigger;
+      // Triggers report real overlaps; collisions also the resting contacts hovering near zero.
+      if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
+      bool swap = c1->order < c0->order;
+      Touch t;
+      t.a = swap ? c1 : c0;
+      t.b = swap ? c0 : c1;
+      t.key = {t.a->order, t.b->order};
+      t.trigger = trigger;
+      t.contact.point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+      t.contact.normal = swap ? -normal : normal;
+      t.contact.separation = static_cast<float>(pt.getDistance());
+      touches.push_back(t);
+    }
+  }
+  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+  std::vector<PairKey> exits, enters;
+  auto it = pairs.begin();
+  std::size_t i = 0;
+  while (it != pairs.end() || i < touches.size()) {
+    if (i < touches.size() && (it == pairs.end() || touches[i].key < it->first)) {
+      const Touch& t = touches[i];
+      PairState s;
+      s.a = t.a->collider;
+      s.b = t.b->collider;
+      s.proxyA = t.a;
+      s.proxyB = t.b;
+      s.trigger = t.trigger;
+      s.contact = t.contact;
+      pairs.emplace_hint(it, t.key, s);
+      enters.push_back(t.key);
+    } else if (i < touches.size() && touches[i].key == it->first) {
+      it->second.contact = touches[i].contact;
+      if (it->second.phase == PairState::Phase::PendingExit) it->second.phase = PairState::Phase::Touching;
+      ++it;
+    } else {
+      if (it->second.phase == PairState::Phase::Touching) {
+        it->second.phase = PairState::Phase::PendingExit;
+        exits.push_back(it->first);
+      } else if (it->second.phase == PairState::Phase::PendingEnter) {
+        it = pairs.erase(it);
+        continue;
+      }
+      ++it;
+      continue;
+    }
+    // Skip the other points of the same pair.
+    PairKey key = touches[i].key;
+    while (i < touches.size() && touches[i].key == key) ++i;
+  }
+  pending.insert(pending.end(), exits.begin(), exits.end());
+  pending.insert(pending.end(), enters.begin(), enters.end());
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (dt <= 0) return;
+  impl_->SyncColliders(true);
+  impl_->SyncBodies(dt);
+  impl_->world->stepSimulation(dt, 0, dt);  // no substeps: exactly one step of dt
+  impl_->WriteBack();
+  impl_->CollectTouching();
+}
+
+// --- events -------------------------------------------------------------------------------
+
+namespace {
+
+Vec3 VelocityOf(const Collider& c) {
+  Rigidbody* rb = c.AttachedRigidbody();
+  return rb ? rb->Velocity() : Vec3{};
+}
+
+// Every live component of an active object, walking by index: a callback may add or remove
+// components, or destroy the object.
+template <typename Fn>
+void SendTo(GameObject* target, Fn&& fn) {
+  Ref<GameObject> ref(target);
+  if (!target || !target->ActiveInHierarchy() || target->IsDestroying()) return;
+  for (std::size_t i = 0; ref && i < target->Components().size(); ++i) {
+    Component* c = target->Components()[i].get();
+    if (c && c->IsAlive()) fn(*c);
+    if (!ref || !target->ActiveInHierarchy() || target->IsDestroying()) return;
+  }
+}
+
+// The collider's object, and its rigidbody's object when that is another one.
+template <typename Fn>
+void SendToSide(Collider& self, Fn&& fn) {
+  Rigidbody* rb = self.AttachedRigidbody();
+  Ref<GameObject> bodyObject(rb && &rb->GetGameObject() != &self.GetGameObject() ? &rb->GetGameObject() : nullptr);
+  SendTo(&self.GetGameObject(), fn);
+  if (bodyObject) SendTo(bodyObject.Get(), fn);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter) {
+  Ref<Collider> refA = s.a, refB = s.b;
+  if (!refA || !refB) return;
+  if (s.trigger) {
+    SendToSide(*refA, [&](Component& c) {
+      if (Collider* other = refB.Get()) enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other);
+    });
+    if (!refA || !refB) return;
+    SendToSide(*refB, [&](Component& c) {
+      if (Collider* other = refA.Get()) enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other);
+    });
+    return;
+  }
+  auto collision = [&](Collider& self, Collider& other, bool flip) {
+    Collision k;
+    k.collider = &other;
+    k.gameObject = &other.GetGameObject();
+    k.rigidbody = other.AttachedRigidbody();
+    k.thisCollider = &self;
+    k.contact = s.contact;
+    if (flip) k.contact.normal = -k.contact.normal;
+    k.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    return k;
+  };
+  Collision forA = collision(*refA, *refB, false);
+  Collision forB = collision(*refB, *refA, true);
+  SendToSide(*refA, [&](Component& c) {
+    if (refB) enter ? c.OnCollisionEnter(forA) : c.OnCollisionExit(forA);
+  });
+  if (!refA || !refB) return;
+  SendToSide(*refB, [&](Component& c) {
+    if (refA) enter ? c.OnCollisionEnter(forB) : c.OnCollisionExit(forB);
+  });
+}
+
+void PhysicsWorld::Impl::Deliver() {
+  std::vector<PairKey> keys = std::move(pending);
+  pending.clear();
+  for (const PairKey& key : keys) {
+    auto it = pairs.find(key);
+    if (it == pairs.end()) continue;  // ended by a collider that left meanwhile
+    if (it->second.phase == PairState::Phase::PendingExit) {
+      PairState s = it->second;
+      pairs.erase(it);
+      DeliverPair(s, false);
+    } else if (it->second.phase == PairState::Phase::PendingEnter) {
+      it->second.phase = PairState::Phase::Touching;
+      PairState s = it->second;  // callbacks may change the map
+      DeliverPair(s, true);
+    }
+  }
+}
+
+void PhysicsWorld::DeliverEvents() { impl_->Deliver(); }
+
+}  // namespace Ember
