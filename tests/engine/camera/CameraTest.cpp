@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace Ember::Testing {
+namespace {
+
+void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, eps);
+  EXPECT_NEAR(actual.y, expected.y, eps);
+  EXPECT_NEAR(actual.z, expected.z, eps);
+}
+
+class CameraTest : public EngineFixture {
+ protected:
+  Camera* MakeCamera(const std::string& name, std::string tag = std::string(kUntaggedTag)) {
+    GameObject* o = engine.CreateObject(name);
+    o->SetTag(std::move(tag));
+    return o->AddComponent<Camera>();
+  }
+  CameraSystem& Cameras() { return engine.GetModule<CameraSystem>(); }
+};
+
+TEST_F(CameraTest, HeadlessScreenIsPortraitUntilTheWindowSetsIt) {
+  Camera* c = MakeCamera("Cam");
+  EXPECT_EQ(c->PixelWidth(), 1080);
+  EXPECT_EQ(c->PixelHeight(), 1920);
+  Cameras().SetScreenSize(800, 600);
+  EXPECT_EQ(c->PixelWidth(), 800);
+  EXPECT_FLOAT_EQ(c->Aspect(), 800.0f / 600.0f);
+  Cameras().SetScreenSize(0, -5);
+  EXPECT_EQ(c->PixelWidth(), 1);
+  EXPECT_EQ(c->PixelHeight(), 1);
+}
+
+TEST_F(CameraTest, ScreenOriginIsBottomLeftWithYUp) {
+  Cameras().SetScreenSize(1000, 1000);
+  Camera* c = MakeCamera("Cam");
+  c->fieldOfView = 90;  // at depth d the screen spans -d..d both ways
+  c->GetTransform().SetPosition({0, 0, -10});
+  ExpectNear(c->WorldToScreenPoint({0, 0, 0}), {500, 500, 10});
+  ExpectNear(c->WorldToScreenPoint({10, 0, 0}), {1000, 500, 10});
+  ExpectNear(c->WorldToScreenPoint({0, 5, 0}), {500, 750, 10});
+  ExpectNear(c->WorldToScreenPoint({-10, -10, 0}), {0, 0, 10});
+  ExpectNear(c->WorldToViewportPoint({5, -5, 10}), {0.625f, 0.375f, 20});
+  // Behind the camera: negative depth.
+  EXPECT_LT(c->WorldToScreenPoint({0, 0, -20}).z, 0);
+
+  ExpectNear(c->ScreenToViewportPoint({250, 1000, 3}), {0.25f, 1, 3});
+  ExpectNear(c->ViewportToScreenPoint({0.25f, 1, 3}), {250, 1000, 3});
+}
+
+TEST_F(CameraTest, ScreenPointRaysPassThroughTheWorldPoint) {
+  struct Case {
+    const char* name;
+    bool orthographic;
+    Vec3 position;
+    Vec3 euler;
+    Vec3 point;
+  };
+  const std::vector<Case> cases = {
+      {"perspective ahead", false, {0, 0, 0}, {0, 0, 0}, {1, 2, 15}},
+      {"perspective turned", false, {5, 20, -8}, {55, 30, 0}, {9, 0, 6}},
+      {"perspective rolled", false, {-3, 4, 2}, {10, -120, 25}, {-10, 1, -4}},
+      {"orthographic top-down", true, {0, 30, 0}, {90, 0, 0}, {3, 0, -2}},
+      {"orthographic tilted", true, {2, 10, -10}, {40, 15, 0}, {4, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Camera* c = MakeCamera(k.name);
+    c->orthographic = k.orthographic;
+    c->orthographicSize = 12;
+    c->GetTransform().SetPosition(k.position);
+    c->GetTransform().SetEulerAngles(k.euler);
+
+    Vec3 screen = c->WorldToScreenPoint(k.point);
+    ASSERT_GT(screen.z, c->nearClip) << "the case must put the point in front of the camera";
+    Ray ray = c->ScreenPointToRay(screen);
+    EXPECT_NEAR(ray.direction.Length(), 1, 1e-5f);
+    EXPECT_LT(ray.DistanceToLine(k.point), 2e-3f);
+    EXPECT_GT(ray.Project(k.point), 0) << "the point lies ahead along the ray";
+    // The ray starts on the near plane.
+    EXPECT_NEAR(Vec3::Dot(ray.origin - k.position, c->GetTransform().Forward()), c->nearClip, 1e-4f);
+    // Depth brings the screen point back to the world point.
+    ExpectNear(c->ScreenToWorldPoint(screen), k.point, 2e-3f);
+    Ray viewportRay = c->ViewportPointToRay(c->WorldToViewportPoint(k.point));
+    EXPECT_LT(viewportRay.DistanceToLine(k.point), 2e-3f);
+  }
+}
+
+TEST_F(CameraTest, OrthographicRaysAllPointForward) {
+  Camera* c = MakeCamera("Ortho");
+  c->orthographic = true;
+  c->GetTransform().SetEulerAngles({90, 0, 0});  // looking down
+  ExpectNear(c->ScreenPointToRay(Vec2{0, 0}).direction, {0, -1, 0});
+  ExpectNear(c->ScreenPointToRay(Vec2{1080, 1920}).direction, {0, -1, 0});
+  // Half the view height is orthographicSize world units.
+  Ray top = c->ViewportPointToRay(Vec2{0.5f, 1});
+  Ray bottom = c->ViewportPointToRay(Vec2{0.5f, 0});
+  EXPECT_NEAR(Vec3::Distance(top.origin, bottom.origin), 2 * c->orthographicSize, 1e-4f);
+}
+
+TEST_F(CameraTest, MainPrefersTheEnabledCameraTaggedMain) {
+  EXPECT_EQ(Camera::Main(), nullptr);
+  Camera* first = MakeCamera("First");
+  Camera* second = MakeCamera("Second");
+  EXPECT_EQ(Camera::Main(), first) << "without a tag, the first enabled camera";
+  Camera* tagged = MakeCamera("Tagged", kMainCameraTag);
+  EXPECT_EQ(Camera::Main(), tagged);
+  tagged->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), first);
+  first->GetGameObject().SetActive(false);
+  EXPECT_EQ(Camera::Main(), second);
+  tagged->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), tagged);
+  engine.DestroyImmediate(&tagged->GetGameObject());
+  EXPECT_EQ(Camera::Main(), second);
+}
+
+TEST_F(CameraTest, CamerasDrawInDepthOrderAndCullByLayer) {
+  Camera* a = MakeCamera("A");
+  Camera* b = MakeCamera("B");
+  Camera* c = MakeCamera("C");
+  a->depth = 5;
+  b->depth = -1;
+  c->depth = 5;
+  EXPECT_EQ(Cameras().ByDepth(), (std::vector<Camera*>{b, a, c}));
+  a->cullingMask = (1u << 3) | (1u << 31);
+  EXPECT_TRUE(a->SeesLayer(3));
+  EXPECT_TRUE(a->SeesLayer(31));
+  EXPECT_FALSE(a->SeesLayer(0));
+  EXPECT_FALSE(a->SeesLayer(32));
+}
+
+}  // namespace
+}  // namespace Ember::Testing
