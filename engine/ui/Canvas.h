@@ -1,0 +1,79 @@
+#pragma once
+// The root of a UI tree, drawn over the screen ("screen space overlay").
+//
+// Screen space is pixels of the (virtual) screen, origin at the lower left, y up; UiModule holds
+// the screen size (1080x1920 headless until a window sets it). A root canvas fills the screen:
+// its Transform sits at the screen's centre with a world scale of ScaleFactor, so world space in
+// a UI tree is screen pixels and one canvas unit is ScaleFactor pixels. Scale-with-screen mode
+// picks the factor that fits the reference resolution to the screen, matching the width (0), the
+// height (1) or a blend in between (in log space, so 0.5 is the geometric mean).
+//
+// A canvas is a root when its object's parent is not a UI object. A canvas below a UI object is
+// nested: it lays out like any box; with overrideSorting its subtree draws and takes pointer hits
+// in its own sorting order (pop-ups over everything), otherwise it is part of its parent canvas.
+// Between canvases, a higher sorting order is on top; equal orders stack in the order the
+// canvases were enabled, the later on top. Inside one canvas, later in the hierarchy is on top
+// (children over their parent, later siblings over earlier ones).
+#include "engine/content/ComponentRegistry.h"
+#include "engine/object/Component.h"
+#include "engine/ui/UiTypes.h"
+
+namespace Ember {
+
+class RectTransform;
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class Canvas : public Component {
+  EMBER_COMPONENT(Canvas)
+ public:
+  static constexpr Vec2 kReferenceResolution{1080, 1920};
+
+  static void Fields(FieldList<Canvas>& f) {
+    f.Add("sortingOrder", &Canvas::sortingOrder);
+    f.Add("overrideSorting", &Canvas::overrideSorting);
+    f.Add("scaleMode", &Canvas::scaleMode);
+    f.Add("referenceResolution", &Canvas::referenceResolution);
+    f.Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    f.Add("scaleFactor", &Canvas::scaleFactor);
+  }
+
+  int sortingOrder = 0;
+  bool overrideSorting = false;  // nested canvases only
+  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution = kReferenceResolution;
+  float matchWidthOrHeight = 0;  // 0 matches the width, 1 the height
+  float scaleFactor = 1;         // constant-pixel-size mode
+
+  bool IsRootCanvas() const;
+  // This canvas when it is a root, else the root canvas above it (null when there is none).
+  Canvas* RootCanvas() const;
+  // Screen pixels per canvas unit, the root canvas's.
+  float ScaleFactor() const;
+  // The sorting order this canvas's graphics use: its own when it sorts on its own, else its
+  // parent canvas's.
+  int SortingOrder() const;
+  // A root canvas, or a nested one with overrideSorting.
+  bool SortsOnItsOwn() const;
+  // The root canvas's size in canvas units (the screen size divided by the scale factor).
+  Vec2 CanvasSize() const;
+  // Screen pixels to canvas units measured from the root canvas's lower left corner, and back.
+  Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+  Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+
+  // Order in which the enabled canvases registered with the UI module (for equal sorting orders).
+  long long EnableOrder() const { return enableOrder_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RectTransform;
+  friend class UiModule;
+  void DriveRootRect(const RectTransform& rect) const;
+  float OwnScaleFactor() const;
+
+  long long enableOrder_ = 0;
+};
+
+}  // namespace Ember
