@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/ContentValidator.h"
 
 namespace Vesmark::App {
 
@@ -33,6 +34,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
 Application::~Application() = default;
 
 int Application::Run() {
+  if (options_.checkContent) return CheckContent(*options_.checkContent);
   // Installed first, so lines written while the engine and the scene start are reported too.
   LogRecorder log;
   RunSummary summary;
@@ -47,6 +49,9 @@ int Application::Play(RunSummary& summary) {
   if (!PrepareDataDir()) return kExitFailure;
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
+  // Broken content is logged, one line per problem, and the game plays on with the defaults the
+  // readers fall back to.
+  Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
 
   std::optional<ScenarioRunner> scenario;
   if (options_.scenario) {
@@ -80,6 +85,22 @@ int Application::Play(RunSummary& summary) {
       return kExitFailure;
     }
   }
+  return kExitSuccess;
+}
+
+int Application::CheckContent(const std::filesystem::path& contentDir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    PrintLine(fmt::format("{}: no such content folder", contentDir.string()));
+    return kExitFailure;
+  }
+  Ember::Engine engine(Ember::EngineOptions{options_.seed, contentDir});
+  Vesmark::ContentCheckReport report = Vesmark::ContentValidator().CheckContent(engine.GetResources());
+  if (!report.Passed()) {
+    for (const auto& problem : report.problems) PrintLine(problem.Line());
+    return kExitFailure;
+  }
+  std::printf("content OK (%s): %s\n", contentDir.string().c_str(), report.Summary().c_str());
   return kExitSuccess;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One run of the game from a parsed command line: data folder, engine, start scene, the frame
-// loop, then the report and the tree dump. Game modules plug their scenario steps, report
+// loop, then the report and the tree dump; or, with --check-content, only the content check. Game modules plug their scenario steps, report
 // sections and tree-dump keys in here.
 #include <memory>
 #include <string>
@@ -32,6 +32,8 @@ class Application {
 
  private:
   int Play(RunSummary& summary);
+  // --check-content: the content validator on one folder, instead of a run.
+  int CheckContent(const std::filesystem::path& contentDir);
   bool PrepareDataDir();
   bool LoadStartScene();
   int WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log);

@@ -51,15 +51,18 @@ std::string NumberErrorText(std::string_view option, std::string_view value, Num
   return {};
 }
 
+enum class Takes { Nothing, Value, OptionalValue };
+
 struct OptionSpec {
   std::string_view name;
-  bool takesValue;
+  Takes takes;
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--headless", false}, {"--data-dir", true}, {"--content-dir", true}, {"--seed", true},
-    {"--frames", true},    {"--scenario", true}, {"--report", true},      {"--scene", true},
-    {"--dump-tree", true}, {"--help", false},    {"--version", false},
+    {"--headless", Takes::Nothing},    {"--data-dir", Takes::Value},  {"--content-dir", Takes::Value},
+    {"--seed", Takes::Value},          {"--frames", Takes::Value},    {"--scenario", Takes::Value},
+    {"--report", Takes::Value},        {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
+    {"--help", Takes::Nothing},        {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -119,6 +122,8 @@ std::string UsageText() {
       "  --report FILE        write a JSON report of the run at the end\n"
       "  --scene NAME         start at this scene instead of the project's start scene\n"
       "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end\n"
+      "  --check-content [DIR]  check the content folder (default: the one above) and exit:\n"
+      "                       a one-line summary and 0, or one line per problem and 1\n"
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n"
       "\n"
@@ -131,6 +136,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
   CommandLineOptions o;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> contentDir;
+  std::optional<std::filesystem::path> checkContent;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -147,7 +153,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
     }
 
     std::string_view value;
-    if (spec->takesValue) {
+    if (spec->takes == Takes::Value) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--")) {
@@ -156,6 +162,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
         return Failure(fmt::format("{} needs a value", name));
       }
       if (value.empty()) return Failure(fmt::format("{} needs a value", name));
+    } else if (spec->takes == Takes::OptionalValue) {
+      // A following argument is its value unless it is another option.
+      if (inlineValue) {
+        value = *inlineValue;
+        if (value.empty()) return Failure(fmt::format("{} needs a value after \"=\"", name));
+      } else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("-")) {
+        value = args[++i];
+      }
     } else if (inlineValue) {
       return Failure(fmt::format("{} takes no value", name));
     }
@@ -188,17 +202,20 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       o.scene = std::string(value);
     } else if (name == "--dump-tree") {
       o.dumpTree = std::filesystem::path(value);
+    } else if (name == "--check-content") {
+      checkContent = std::filesystem::path(value);  // empty: the content folder, known at the end
     }
   }
 
+  o.contentDir = contentDir ? *contentDir : DefaultContentDir(env);
+  if (checkContent) o.checkContent = checkContent->empty() ? o.contentDir : *checkContent;
   if (dataDir) {
     o.dataDir = *dataDir;
   } else if (auto d = DefaultDataDir(env)) {
     o.dataDir = *d;
-  } else {
+  } else if (!o.checkContent) {  // a content check writes no user data
     return Failure("no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir");
   }
-  o.contentDir = contentDir ? *contentDir : DefaultContentDir(env);
   return {CommandAction::Run, std::move(o), {}};
 }
 

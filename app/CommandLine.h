@@ -24,6 +24,9 @@ struct CommandLineOptions {
   std::optional<std::filesystem::path> report;
   std::optional<std::string> scene;
   std::optional<std::filesystem::path> dumpTree;
+  // --check-content [DIR]: check this content folder instead of playing (DIR defaults to the
+  // content folder).
+  std::optional<std::filesystem::path> checkContent;
 };
 
 enum class CommandAction { Run, Help, Version, Error };
@@ -42,6 +45,8 @@ EnvironmentLookup ProcessEnvironment();
 
 // `args` excludes the program name. Options take their value as the next argument or after "="
 // (`--seed 7`, `--seed=7`). --help and --version act as soon as they are read, like most tools.
+// --check-content takes its folder only when one follows (`--check-content`, `--check-content
+// DIR`, `--check-content=DIR`), and needs no data folder.
 CommandLineResult ParseCommandLine(std::span<const std::string> args, const EnvironmentLookup& env);
 
 // Where user data lives when --data-dir is not given: $XDG_DATA_HOME/vesmark, else

@@ -1,0 +1,31 @@
+#pragma once
+// The graphics-quality asset: one post-processing profile per quality level, in level order, and
+// the level in use.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "game/core/ConfigEnums.h"
+
+namespace Vesmark {
+
+class ConfigReader;
+
+struct QualityData {
+  enum class QualityLevelType : int { Low = 0, Medium = 1, High = 2, Ultra = 3 };
+
+  struct QualityInfo {
+    QualityLevelType level = QualityLevelType::Low;
+    std::string profile;  // post-processing profile, by name
+  };
+
+  std::vector<QualityInfo> qualityInfos;
+  QualityLevelType qualityLevel = QualityLevelType::Low;
+};
+
+VESMARK_ENUM_INFO(QualityData::QualityLevelType, "Low", "Medium", "High", "Ultra")
+
+void ReadConfig(ConfigReader& r, const nlohmann::json& j, QualityData::QualityInfo& out);
+void ReadConfig(ConfigReader& r, const nlohmann::json& j, QualityData& out);
+
+}  // namespace Vesmark

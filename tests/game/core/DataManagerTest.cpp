@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/DataManager.h"
+#include "tests/game/core/ConfigTestSupport.h"
+
+namespace Vesmark {
+namespace {
+
+class DataManagerTest : public ::testing::Test {
+ protected:
+  DataManagerTest() {
+    Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterCoreComponents(Ember::ComponentRegistry::Global());
+  }
+};
+
+TEST_F(DataManagerTest, IsMadeFromItsResourceOnceAndServesTheShippedAssets) {
+  Ember::Engine engine({1, Testing::ShippedContentDir()});
+  DataManager* first = DataManager::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetGameObject().Name(), "SYS Data Manager");
+  EXPECT_EQ(DataManager::Instance(), first);
+  EXPECT_EQ(first->globalData, "GlobalData");
+
+  // What the accessors serve is what the shipped documents say.
+  auto documents = Testing::ShippedDocuments();
+  EXPECT_EQ(DataManager::GlobalData().initMoney, documents.globalData["initMoney"].get<int>());
+  EXPECT_EQ(DataManager::GlobalData().allWeaponList.size(), documents.globalData["allWeaponList"].size());
+  EXPECT_EQ(DataManager::PrefabCategory().loadTipList.size(), documents.prefabCategory["loadTipList"].size());
+  EXPECT_EQ(DataManager::FactionCategory().factionDatas.size(), 2u);
+  EXPECT_EQ(DataManager::QualityData().qualityInfos.size(), 4u);
+  EXPECT_EQ(&DataManager::GlobalData(), &first->Assets().globalData);
+}
+
+TEST_F(DataManagerTest, SurvivesSceneLoadsAndKeepsItsAssets) {
+  Ember::Engine engine({1, Testing::ShippedContentDir()});
+  DataManager* service = DataManager::Instance();
+  ASSERT_NE(service, nullptr);
+  Vesmark::GlobalData* served = &DataManager::GlobalData();
+  served->playerImmortal = true;  // the debug switch writes it at run time
+  EXPECT_TRUE(service->GetGameObject().IsKeptAcrossLoads());
+
+  ASSERT_TRUE(engine.Scenes().LoadScene("Sample"));
+  engine.Tick(1.0 / 60);
+  ASSERT_TRUE(engine.Scenes().LoadScene("Sample"));
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(DataManager::Instance(), service);
+  EXPECT_EQ(&DataManager::GlobalData(), served);
+  EXPECT_TRUE(DataManager::GlobalData().playerImmortal);
+}
+
+TEST_F(DataManagerTest, WithoutItsResourceTheAccessorsServeNewAssets) {
+  std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("vesmark-no-content-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(empty);
+  {
+    Ember::LogCapture log;
+    Ember::Engine engine({1, empty});
+    EXPECT_EQ(DataManager::Instance(), nullptr);
+    EXPECT_EQ(DataManager::GlobalData().initMoney, 999999);
+    EXPECT_EQ(DataManager::PrefabCategory().noMoneyTip, "金币不足");
+    EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "SYS Data Manager"));
+  }
+  std::filesystem::remove_all(empty);
+}
+
+}  // namespace
+}  // namespace Vesmark
