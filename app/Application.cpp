@@ -14,6 +14,7 @@
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
+#include "game/core/CoreComponents.h"
 
 namespace Vesmark::App {
 
@@ -29,6 +30,7 @@ void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_st
 Application::Application(CommandLineOptions options) : options_(std::move(options)) {
   AddBuiltInScenarioKinds(scenarioKinds_);
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterCoreComponents(Ember::ComponentRegistry::Global());
 }
 
 Application::~Application() = default;
