@@ -12,6 +12,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/object/Scene.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "game/core/CoreComponents.h"
@@ -54,6 +55,7 @@ int Application::Play(RunSummary& summary) {
   // Broken content is logged, one line per problem, and the game plays on with the defaults the
   // readers fall back to.
   Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
+  ConfigurePlatformServices();
 
   std::optional<ScenarioRunner> scenario;
   if (options_.scenario) {
@@ -104,6 +106,42 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
   }
   std::printf("content OK (%s): %s\n", contentDir.string().c_str(), report.Summary().c_str());
   return kExitSuccess;
+}
+
+void Application::ConfigurePlatformServices() {
+  // The content's settings say how the local services answer; the command line overrides them.
+  constexpr std::string_view kFile = "settings/platform.json";
+  std::string ads = "ok";
+  std::string login = "ok";
+  if (auto doc = engine_->GetResources().LoadJson(kFile)) {
+    auto read = [&](const char* field, std::string& out) {
+      const nlohmann::json* section = doc->contains("localServices") ? &(*doc)["localServices"] : nullptr;
+      if (!section || !section->contains(field)) return;
+      const nlohmann::json& value = (*section)[field];
+      if (value.is_string()) {
+        out = value.get<std::string>();
+      } else {
+        Ember::Log::Errorf("{}: localServices.{} = {} is not text; using \"{}\"", kFile, field, value.dump(), out);
+      }
+    };
+    read("ads", ads);
+    read("login", login);
+  }
+  if (options_.ads) ads = *options_.ads;
+  if (options_.login) login = *options_.login;
+
+  std::string why;
+  auto adBehaviour = Ember::AdBehaviour::Parse(ads, &why);
+  if (!adBehaviour) {
+    Ember::Log::Errorf("{}: localServices.ads = \"{}\": {}; using \"ok\"", kFile, ads, why);
+    adBehaviour = Ember::AdBehaviour{};
+  }
+  auto loginBehaviour = Ember::LoginBehaviour::Parse(login, &why);
+  if (!loginBehaviour) {
+    Ember::Log::Errorf("{}: localServices.login = \"{}\": {}; using \"ok\"", kFile, login, why);
+    loginBehaviour = Ember::LoginBehaviour{};
+  }
+  engine_->GetModule<Ember::PlatformServices>().Configure(*adBehaviour, *loginBehaviour);
 }
 
 bool Application::PrepareDataDir() {

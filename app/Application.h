@@ -34,6 +34,7 @@ class Application {
   int Play(RunSummary& summary);
   // --check-content: the content validator on one folder, instead of a run.
   int CheckContent(const std::filesystem::path& contentDir);
+  void ConfigurePlatformServices();
   bool PrepareDataDir();
   bool LoadStartScene();
   int WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log);

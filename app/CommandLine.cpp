@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/platform/PlatformServices.h"
+
 #ifndef VESMARK_VERSION
 #error "VESMARK_VERSION must be defined by the build"
 #endif
@@ -63,6 +65,7 @@ constexpr OptionSpec kOptions[] = {
     {"--seed", Takes::Value},          {"--frames", Takes::Value},    {"--scenario", Takes::Value},
     {"--report", Takes::Value},        {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
     {"--help", Takes::Nothing},        {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
+    {"--ads", Takes::Value},           {"--login", Takes::Value},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -122,6 +125,9 @@ std::string UsageText() {
       "  --report FILE        write a JSON report of the run at the end\n"
       "  --scene NAME         start at this scene instead of the project's start scene\n"
       "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end\n"
+      "  --ads BEHAVIOUR      how the local ad service answers: ok, not-loaded, no-reward, fail\n"
+      "                       or delay=SECONDS (default: the content's platform settings)\n"
+      "  --login BEHAVIOUR    how the local store login answers: ok, no-user or fail=CODE\n"
       "  --check-content [DIR]  check the content folder (default: the one above) and exit:\n"
       "                       a one-line summary and 0, or one line per problem and 1\n"
       "  --help               print this help and exit\n"
@@ -202,6 +208,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       o.scene = std::string(value);
     } else if (name == "--dump-tree") {
       o.dumpTree = std::filesystem::path(value);
+    } else if (name == "--ads") {
+      std::string why;
+      if (!Ember::AdBehaviour::Parse(value, &why)) return Failure(fmt::format("--ads {}: {}", value, why));
+      o.ads = std::string(value);
+    } else if (name == "--login") {
+      std::string why;
+      if (!Ember::LoginBehaviour::Parse(value, &why)) return Failure(fmt::format("--login {}: {}", value, why));
+      o.login = std::string(value);
     } else if (name == "--check-content") {
       checkContent = std::filesystem::path(value);  // empty: the content folder, known at the end
     }

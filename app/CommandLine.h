@@ -27,6 +27,9 @@ struct CommandLineOptions {
   // --check-content [DIR]: check this content folder instead of playing (DIR defaults to the
   // content folder).
   std::optional<std::filesystem::path> checkContent;
+  // How the local platform services answer, already checked; none: the content's settings.
+  std::optional<std::string> ads;
+  std::optional<std::string> login;
 };
 
 enum class CommandAction { Run, Help, Version, Error };

@@ -44,6 +44,10 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
       {{"--frames", "+5"}, "--frames expects a whole number"},
       {{"--frames", "9223372036854775808"}, "--frames is out of range"},        // fits u64, not long long
       {{"--headless", "--frames", "10", "--bogus"}, "unknown option --bogus"},  // after good ones
+      {{"--ads", "maybe"}, "--ads maybe: expected ok, not-loaded"},
+      {{"--ads", "delay=-1"}, "--ads delay=-1: delay must be seconds"},
+      {{"--login", "fail"}, "--login fail: expected ok, no-user or fail=CODE"},
+      {{"--login", "fail=x"}, "--login fail=x: fail needs a whole-number code"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -57,7 +61,8 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
 TEST(ParseCommandLine, ReadsEveryOption) {
   CommandLineResult r =
       Parse({"--headless", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--seed", "42", "--frames", "120",
-             "--scenario", "s.json", "--report", "r.json", "--scene", "SC Start", "--dump-tree", "t.json"});
+             "--scenario", "s.json", "--report", "r.json", "--scene", "SC Start", "--dump-tree", "t.json",
+             "--ads", "delay=2.5", "--login", "fail=2005"});
   ASSERT_EQ(r.action, CommandAction::Run) << r.error;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -69,6 +74,8 @@ TEST(ParseCommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.report, std::filesystem::path("r.json"));
   EXPECT_EQ(o.scene, "SC Start");
   EXPECT_EQ(o.dumpTree, std::filesystem::path("t.json"));
+  EXPECT_EQ(o.ads, "delay=2.5");
+  EXPECT_EQ(o.login, "fail=2005");
 }
 
 TEST(ParseCommandLine, TakesValuesAfterAnEqualsSignAndLetsTheLastRepeatWin) {
