@@ -16,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "game/core/CoreComponents.h"
+#include "game/foundation/sdk/SDKManager.h"
 
 namespace Vesmark::App {
 
@@ -32,6 +33,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   AddBuiltInScenarioKinds(scenarioKinds_);
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterCoreComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterSdkComponents(Ember::ComponentRegistry::Global());
 }
 
 Application::~Application() = default;

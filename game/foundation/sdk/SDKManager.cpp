@@ -1,0 +1,56 @@
+#include "game/foundation/sdk/SDKManager.h"
+
+#include <cassert>
+#include <memory>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "game/foundation/sdk/QuenloSDK.h"
+
+namespace Vesmark {
+
+namespace {
+
+// Lives as long as the engine, so the SDK's slots and pending reward belong to one run and a
+// test's engine never sees another's.
+class SdkHolder : public Ember::EngineModule {
+ public:
+  explicit SdkHolder(Ember::Engine& engine)
+      : sdk(std::make_unique<QuenloSDK>(engine, SdkSettings::Load(engine.GetResources()))) {}
+  std::unique_ptr<BaseSDK> sdk;
+};
+
+}  // namespace
+
+BaseSDK& SDKManager::Instance() {
+  Ember::Engine* engine = Ember::Engine::Current();
+  assert(engine && "the SDK is used only while the engine runs");
+  return *engine->GetModule<SdkHolder>().sdk;
+}
+
+void SDKManager::Awake() {
+  if (SDKInstance) {
+    GetEngine().DestroyImmediate(this);
+    return;
+  }
+  SDKInstance = this;
+  GetEngine().KeepAcrossLoads(&GetGameObject());
+  LoadAll();
+  InvokeRepeating("LoadAll", kReloadSeconds, kReloadSeconds, [this] { LoadAll(); });
+}
+
+void SDKManager::OnDestroy() {
+  if (SDKInstance.Get() == this) SDKInstance = nullptr;
+}
+
+void SDKManager::LoadAll() {
+  Ember::Log::Info("SDKManager: loading the rewarded videos that are not loaded");
+  Instance().LoadADs();
+}
+
+void RegisterSdkComponents(Ember::ComponentRegistry& registry) { registry.Register<SDKManager>(); }
+
+}  // namespace Vesmark
