@@ -37,6 +37,7 @@ void Animator::Awake() {
 }
 
 void Animator::Record(std::string_view method, std::string_view name, std::string value) {
+  if (journal_.size() >= kJournalLimit) journal_.pop_front();
   journal_.push_back({GetEngine().GetTime().FrameCount(), std::string(method), std::string(name), std::move(value)});
 }
 

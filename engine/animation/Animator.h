@@ -1,14 +1,19 @@
 #pragma once
 // The game's side of character and prop animation: named parameters and the state to play. There
-// is no state machine yet; the animator keeps what the game asked for (parameters, the current
-// state, speed) and a journal of every call with its frame number, which the renderer's
-// animation player will read and which tests and headless reports read today.
+// is no state machine: nothing in the game reads animation state back, so the animator keeps what
+// the game asked for (parameters, the current state, speed) and a journal of every call with its
+// frame number, which the renderer's animation player will read and which tests and headless
+// reports read today. The journal keeps the latest kJournalLimit calls, so an animator fed every
+// frame through a long run holds a bounded amount. Switch it with the component's enabled flag (a
+// ragdoll takes the body over that way); a disabled animator still keeps what it is told.
 //
 // Parameters come into being when first set. Reading one that was never set gives false / 0 and
 // logs nothing (games poll optional parameters). Setting a parameter under a different type than
 // it has logs one warning and changes its type, since that is almost always a typo'd name.
 //
 // Content fields: state (played when the animator wakes; empty plays nothing), speed.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,7 +78,9 @@ class Animator : public Component {
   float Speed() const { return speed_; }
   void SetSpeed(float speed);
 
-  const std::vector<AnimatorCall>& Journal() const { return journal_; }
+  static constexpr std::size_t kJournalLimit = 4096;
+  // Oldest first.
+  const std::deque<AnimatorCall>& Journal() const { return journal_; }
   // Calls of one method, optionally for one parameter or state name only.
   std::vector<AnimatorCall> Calls(std::string_view method, std::string_view name = {}) const;
   void ClearJournal() { journal_.clear(); }
@@ -85,7 +92,7 @@ class Animator : public Component {
   void Record(std::string_view method, std::string_view name, std::string value);
 
   std::map<std::string, AnimatorParameter, std::less<>> parameters_;
-  std::vector<AnimatorCall> journal_;
+  std::deque<AnimatorCall> journal_;
   std::string authoredState_;
   std::string state_;
   long long stateFrame_ = -1;

@@ -1,9 +1,11 @@
 #include "engine/camera/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 
@@ -18,6 +20,33 @@ void Camera::Fields(FieldList<Camera>& f) {
   f.Add("backgroundColor", &Camera::backgroundColor);
   f.Add("depth", &Camera::depth);
   f.Add("cullingMask", &Camera::cullingMask);
+  f.Add("renderType", &Camera::renderType);
+  f.Add("stack", &Camera::stack);
+}
+
+bool Camera::AddToStack(Camera& camera) {
+  if (&camera == this) {
+    Log::Warningf("camera \"{}\": cannot stack a camera on itself", GetGameObject().Path());
+    return false;
+  }
+  for (const Ref<Camera>& c : stack)
+    if (c.Get() == &camera) {
+      Log::Warningf("camera \"{}\": \"{}\" is already in its stack", GetGameObject().Path(),
+                    camera.GetGameObject().Path());
+      return false;
+    }
+  stack.emplace_back(&camera);
+  return true;
+}
+
+std::vector<Camera*> Camera::StackedCameras() const {
+  std::vector<Camera*> out;
+  for (const Ref<Camera>& ref : stack) {
+    Camera* c = ref.Get();
+    if (c && c != this && c->IsActiveAndEnabled() && std::find(out.begin(), out.end(), c) == out.end())
+      out.push_back(c);
+  }
+  return out;
 }
 
 Camera* Camera::Main() {

@@ -8,15 +8,23 @@
 // A point behind the camera has a negative z, and its x and y are mirrored as a projection
 // leaves them.
 //
+// Stacking: a base camera draws the scene over its background colour; the overlay cameras in its
+// stack draw after it, in stack order, over the same picture without clearing it (the UI camera
+// stacked on the main camera, so the interface is drawn over the scene). CameraSystem::DrawOrder
+// gives the resulting order.
+//
 // Content fields: fieldOfView (vertical, degrees), nearClip, farClip, orthographic,
-// orthographicSize (half the view height in world units), backgroundColor, depth (draw order,
-// lower first), cullingMask (bit per layer).
+// orthographicSize (half the view height in world units), backgroundColor, depth (draw order of
+// base cameras, lower first), cullingMask (bit per layer), renderType (0 base, 1 overlay), stack
+// (list of {"ref": ...} to cameras).
 #include <cstdint>
+#include <vector>
 
 #include "engine/camera/Ray.h"
 #include "engine/core/Math.h"
 #include "engine/core/Matrix.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 
 namespace Ember {
 
@@ -24,6 +32,9 @@ template <typename T>
 class FieldList;
 
 inline constexpr const char* kMainCameraTag = "MainCamera";
+
+// Authored by integer value in content documents.
+enum class CameraRenderType { Base = 0, Overlay = 1 };
 
 class Camera : public Component {
   EMBER_COMPONENT(Camera)
@@ -39,9 +50,18 @@ class Camera : public Component {
   Color backgroundColor{0.1f, 0.12f, 0.16f, 1};
   float depth = 0;
   std::uint32_t cullingMask = 0xFFFFFFFFu;
+  CameraRenderType renderType = CameraRenderType::Base;
+  std::vector<Ref<Camera>> stack;
 
   // The main camera of the running engine (see CameraSystem::Main), or none.
   static Camera* Main();
+
+  // The stack: cameras drawn over this one, in order.
+  void ClearStack() { stack.clear(); }
+  // Appends `camera`; refused with a warning for this camera itself or one already in the stack.
+  bool AddToStack(Camera& camera);
+  // The stacked cameras that are alive, enabled and on active objects, in stack order.
+  std::vector<Camera*> StackedCameras() const;
 
   int PixelWidth() const;
   int PixelHeight() const;

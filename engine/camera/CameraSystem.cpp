@@ -15,7 +15,28 @@ void CameraSystem::SetScreenSize(int width, int height) {
 Camera* CameraSystem::Main() const {
   for (Camera* c : cameras_)
     if (c->GetGameObject().CompareTag(kMainCameraTag)) return c;
-  return cameras_.empty() ? nullptr : cameras_.front();
+  for (Camera* c : cameras_)
+    if (c->renderType == CameraRenderType::Base) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> CameraSystem::DrawOrder() const {
+  const std::vector<Camera*> sorted = ByDepth();
+  std::vector<Camera*> stacked;
+  for (Camera* base : sorted)
+    if (base->renderType == CameraRenderType::Base)
+      for (Camera* c : base->StackedCameras()) stacked.push_back(c);
+  auto contains = [](const std::vector<Camera*>& list, const Camera* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+  };
+  std::vector<Camera*> order;
+  for (Camera* base : sorted) {
+    if (base->renderType != CameraRenderType::Base || contains(stacked, base)) continue;
+    order.push_back(base);
+    for (Camera* c : base->StackedCameras())
+      if (!contains(order, c)) order.push_back(c);
+  }
+  return order;
 }
 
 std::vector<Camera*> CameraSystem::ByDepth() const {

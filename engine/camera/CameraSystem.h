@@ -24,10 +24,15 @@ class CameraSystem : public EngineModule {
 
   // Enabled cameras on active objects, in the order they were enabled.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  // The enabled camera tagged "MainCamera", else the first enabled camera, else none.
+  // The enabled camera tagged "MainCamera", else the first enabled base camera, else none (an
+  // overlay such as the UI camera never stands in for the main camera).
   Camera* Main() const;
-  // Enabled cameras by depth (lower first, the order a renderer draws them), ties in enable order.
+  // Enabled cameras by depth (lower first), ties in enable order.
   std::vector<Camera*> ByDepth() const;
+  // The order a renderer draws in: each enabled base camera by depth, followed at once by its
+  // stacked cameras. A camera in the stack of an enabled base camera is drawn there only (once,
+  // for the first base that stacks it); an overlay camera in no stack is not drawn.
+  std::vector<Camera*> DrawOrder() const;
 
   // Called by Camera from OnEnable and OnDisable.
   void Add(Camera& camera);

@@ -1,8 +1,15 @@
 #pragma once
 // A camera placement the main camera can take on: where to stand (following a target at an
-// offset, smoothed by damping) and what to look at. Any number may exist; the live one (highest
-// priority, then the most recently activated) drives the main camera every LateUpdate, so
-// gameplay switches views by priorities instead of moving the camera itself. Switching is a cut.
+// offset, smoothed by damping) and what to look at. Any number may exist; the live one drives the
+// main camera every LateUpdate, so gameplay switches views by activating cameras instead of
+// moving the camera itself. Switching is a cut.
+//
+// Which one is live: among the enabled virtual cameras on active objects, the highest priority;
+// among equal priorities, the most recently activated. Enabling the component, activating its
+// object and calling Activate each count as an activation; changing a priority does not. So a
+// scene that activates one camera by name and deactivates the rest (the usual way) always gets
+// the one it named, whatever the priorities, and priorities are there for a view that must win
+// over everything (a cut-scene camera).
 //
 // Every enabled virtual camera keeps its own object posed every frame, live or not, so a camera
 // that becomes live is already where it should be. Without a follow target the object stays where

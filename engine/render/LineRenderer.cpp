@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
@@ -15,6 +16,7 @@ void LineRenderer::Fields(FieldList<LineRenderer>& f) {
   f.Add("points", &LineRenderer::points);
   f.Add("startWidth", &LineRenderer::startWidth);
   f.Add("endWidth", &LineRenderer::endWidth);
+  f.Add("widthMultiplier", &LineRenderer::widthMultiplier);
   f.Add("color", &LineRenderer::color);
   f.Add("useWorldSpace", &LineRenderer::useWorldSpace);
   f.Add("loop", &LineRenderer::loop);
@@ -28,6 +30,12 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
 Vec3 LineRenderer::GetPosition(int index) const {
   assert(index >= 0 && index < PositionCount());
   return points[static_cast<std::size_t>(index)];
+}
+
+int LineRenderer::SegmentCount() const {
+  const int n = PositionCount();
+  if (n < 2) return 0;
+  return loop && n > 2 ? n : n - 1;
 }
 
 Vec3 LineRenderer::WorldPoint(int index) const {
@@ -46,7 +54,7 @@ Bounds LineRenderer::WorldBounds() const {
   if (points.empty()) return PointBounds(GetTransform().Position());
   Bounds b = PointBounds(WorldPoint(0));
   for (int i = 1; i < PositionCount(); ++i) b.Encapsulate(WorldPoint(i));
-  return ExpandBounds(b, std::max(startWidth, endWidth));
+  return ExpandBounds(b, std::max(startWidth, endWidth) * std::abs(widthMultiplier));
 }
 
 void LineRenderer::OnEnable() { GetEngine().GetModule<RenderWorld>().LineRenderers().Add(*this); }

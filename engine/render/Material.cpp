@@ -15,30 +15,49 @@ MaterialLibrary::MaterialLibrary(Engine& engine) : engine_(engine), default_(std
   default_->isDefault = true;
 }
 
-const Material& MaterialLibrary::Get(std::string_view name) {
+namespace {
+
+// A material name is a file stem inside the materials folder, nothing more.
+bool StaysInFolder(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos && name != "." &&
+         name != ".." && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+const Material& MaterialLibrary::Get(std::string_view name, std::string_view requester) {
   if (name.empty()) return *default_;
   auto it = cache_.find(name);
-  if (it == cache_.end()) it = cache_.emplace(std::string(name), Load(name)).first;
+  if (it == cache_.end()) it = cache_.emplace(std::string(name), Load(name, requester)).first;
   return *it->second;
 }
 
-std::unique_ptr<Material> MaterialLibrary::Load(std::string_view name) {
+std::unique_ptr<Material> MaterialLibrary::Load(std::string_view name, std::string_view requester) {
   auto fallback = [&] {
     auto m = std::make_unique<Material>(*default_);
     m->name = std::string(name);
     return m;
   };
-  const std::string relative = fmt::format("{}/{}.json", kFolder, name);
+  const std::string askedBy = requester.empty() ? std::string() : fmt::format(" (asked for by {})", requester);
   Resources& resources = engine_.GetResources();
+  if (!StaysInFolder(name)) {
+    Log::Warningf("{}/{}: material name \"{}\"{} is not a file name in the folder; using the default material",
+                  resources.ContentDir().string(), kFolder, name, askedBy);
+    return fallback();
+  }
+  const std::string relative = fmt::format("{}/{}.json", kFolder, name);
   const std::filesystem::path file = resources.ContentDir() / relative;
   std::error_code ec;
   if (resources.ContentDir().empty() || !std::filesystem::is_regular_file(file, ec)) {
-    Log::Warningf("{}: material \"{}\" not found; using the default material", file.string(), name);
+    Log::Warningf("{}: material \"{}\"{} not found; using the default material", file.string(), name, askedBy);
     return fallback();
   }
-  // LoadJson logs its own line for a file it cannot parse.
   std::shared_ptr<const nlohmann::json> doc = resources.LoadJson(relative);
-  if (!doc) return fallback();
+  if (!doc) {
+    // LoadJson has logged why the file does not read; this line says what it costs.
+    Log::Warningf("{}: material \"{}\"{} does not read; using the default material", file.string(), name, askedBy);
+    return fallback();
+  }
   if (!doc->is_object()) {
     Log::Warningf("{}: expected an object of material fields, got {}; using the default material", file.string(),
                   DescribeJson(*doc));

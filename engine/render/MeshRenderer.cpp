@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <fmt/format.h>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Matrix.h"
 #include "engine/object/GameObject.h"
@@ -28,7 +30,8 @@ void MeshRenderer::SetMaterial(std::string_view name) { materialName_ = std::str
 
 const Material& MeshRenderer::GetMaterial() const {
   if (!material_ || resolvedName_ != materialName_) {
-    material_ = &GetEngine().GetModule<MaterialLibrary>().Get(materialName_);
+    const std::string requester = fmt::format("\"{}\" MeshRenderer field \"material\"", GetGameObject().Path());
+    material_ = &GetEngine().GetModule<MaterialLibrary>().Get(materialName_, requester);
     resolvedName_ = materialName_;
   }
   return *material_;

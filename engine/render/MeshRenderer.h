@@ -1,7 +1,10 @@
 #pragma once
 // Draws a primitive or convex mesh with a named material (see Material.h). A per-renderer colour
 // and alpha (the property block) override the material's without touching the shared material:
-// a hit flash or a fade-out changes this renderer only.
+// a hit flash or a fade-out changes this renderer only. The property block belongs to the
+// renderer, not to the material: it stays when SetMaterial changes the material, so code that
+// swaps materials to show a state (hidden, hit, normal) clears it when the new state should look
+// exactly as its material says. Switch drawing with the component's enabled flag.
 //
 // Content fields: mesh (0 box, 1 sphere, 2 capsule, 3 cylinder, 4 plane, 5 convex), vertices
 // (local points of a convex piece), material (name), overrideColor and color, alpha.

@@ -21,26 +21,40 @@ constexpr double kMinimumCycle = 1e-3;
 // Rounding of the per-frame rate sums (10 per second over 60 frames adds to 9.9999...) must not
 // lose a particle.
 constexpr double kDebtSlack = 1e-6;
+// More than any effect needs; keeps a typo from asking for billions of particles.
+constexpr double kMaxBurst = 1e6;
 }  // namespace
 
 void from_json(const nlohmann::json& j, ParticleBurst& burst) {
   auto bad = [](const std::string& why) {
-    throw std::invalid_argument(fmt::format(R"(expected a burst {{"time": seconds, "count": particles}}: {})", why));
+    throw std::invalid_argument(
+        fmt::format(R"(expected a burst {{"time": seconds, "count": particles or [min, max]}}: {})", why));
+  };
+  auto whole = [&bad](const nlohmann::json& n) {
+    if (!n.is_number() || n.get<double>() < 0 || n.get<double>() > kMaxBurst ||
+        std::floor(n.get<double>()) != n.get<double>())
+      bad(fmt::format("\"count\" must be a whole number from 0 to {:g}, not {}", kMaxBurst, n.dump()));
+    return static_cast<int>(n.get<double>());
   };
   if (!j.is_object()) bad("not an object");
   for (const auto& [key, value] : j.items())
     if (key != "time" && key != "count") bad(fmt::format("unknown key \"{}\"", key));
   ParticleBurst b;
   if (j.contains("time")) {
-    if (!j["time"].is_number() || j["time"].get<double>() < 0) bad("\"time\" must be a number of seconds, 0 or more");
+    if (!j["time"].is_number() || !(j["time"].get<double>() >= 0) || !std::isfinite(j["time"].get<double>()))
+      bad("\"time\" must be a number of seconds, 0 or more");
     b.time = j["time"].get<float>();
   }
   if (!j.contains("count")) bad("\"count\" is missing");
   const auto& count = j["count"];
-  if (!count.is_number() || count.get<double>() < 0 || count.get<double>() > 1e6 ||
-      std::floor(count.get<double>()) != count.get<double>())
-    bad("\"count\" must be a whole number from 0 to 1000000");
-  b.count = static_cast<int>(count.get<double>());
+  if (count.is_array()) {
+    if (count.size() != 2) bad("a \"count\" range is [min, max]");
+    b.minCount = whole(count[0]);
+    b.maxCount = whole(count[1]);
+    if (b.minCount > b.maxCount) bad(fmt::format("the \"count\" range {} runs backwards", count.dump()));
+  } else {
+    b.minCount = b.maxCount = whole(count);
+  }
   burst = b;
 }
 
@@ -52,6 +66,7 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
   f.Add("startSpeed", &ParticleSystem::startSpeed);
   f.Add("startSize", &ParticleSystem::startSize);
   f.Add("startColor", &ParticleSystem::startColor);
+  f.Add("emission", &ParticleSystem::emission);
   f.Add("emissionRate", &ParticleSystem::emissionRate);
   f.Add("bursts", &ParticleSystem::bursts);
   f.Add("maxParticles", &ParticleSystem::maxParticles);
@@ -117,10 +132,15 @@ void ParticleSystem::EmitOne() {
     const float spread = std::tan(Clamp(coneAngle, 0, 89) * kDeg2Rad);
     direction = (t.Forward() + (t.Right() * c[0] + t.Up() * c[1]) * spread).Normalized();
   }
+  // Evaluated and then scaled (the same as EffectiveStartSpeed's value, without copying a curve
+  // for every particle).
+  const float speedDraw = startSpeed.mode == ParticleValueMode::TwoConstants ? random.Value() : 0;
   Particle p;
   p.position = t.Position();
-  p.velocity = direction * EffectiveStartSpeed();
-  p.size = EffectiveStartSize();
+  p.velocity = direction * (startSpeed.Evaluate(CycleFraction(), speedDraw) * speedMultiplier_);
+  // A bigger effect object makes bigger particles (an effect scaled up for a heavier round).
+  const Vec3 scale = t.LossyScale();
+  p.size = EffectiveStartSize() * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
   p.color = startColor;
   p.lifetime = EffectiveStartLifetime();
   particles_.push_back(p);
@@ -134,9 +154,17 @@ void ParticleSystem::Emission(double dt) {
     const double end = std::min(start + remaining, cycle);
     // What is left after rounding can be too small to move the clock at all.
     if (end <= start && end < cycle) break;
-    for (const ParticleBurst& b : bursts)
-      if (b.time >= start && b.time < end) Emit(b.count);
-    emissionDebt_ += static_cast<double>(EffectiveEmissionRate()) * (end - start);
+    if (emission) {
+      for (const ParticleBurst& authored : bursts) {
+        if (authored.time < start || authored.time >= end) continue;
+        const ParticleBurst b = EffectiveBurst(authored);
+        Emit(b.IsRange() ? GetEngine().GetRandom().Range(b.minCount, b.maxCount + 1) : b.minCount);
+      }
+      // A ranged rate draws once per step: the spread shows over frames, not within one.
+      const float rateDraw = emissionRate.mode == ParticleValueMode::TwoConstants ? GetEngine().GetRandom().Value() : 0;
+      const float rate = emissionRate.Evaluate(CycleFraction(), rateDraw) * emissionMultiplier_;
+      emissionDebt_ += std::max(0.0, static_cast<double>(rate)) * (end - start);
+    }
     if (emissionDebt_ + kDebtSlack >= 1) {
       const double whole = std::floor(emissionDebt_ + kDebtSlack);
       emissionDebt_ = std::max(0.0, emissionDebt_ - whole);
@@ -150,6 +178,19 @@ void ParticleSystem::Emission(double dt) {
     }
   }
   if (!looping && !emitting_) time_ = cycle;
+}
+
+float ParticleSystem::CycleFraction() const {
+  const double cycle = std::max(static_cast<double>(duration), kMinimumCycle);
+  return static_cast<float>(std::clamp(time_ / cycle, 0.0, 1.0));
+}
+
+ParticleBurst ParticleSystem::EffectiveBurst(const ParticleBurst& burst) const {
+  auto scale = [this](int count) {
+    const double scaled = std::trunc(static_cast<double>(count) * static_cast<double>(burstMultiplier_));
+    return static_cast<int>(std::clamp(scaled, 0.0, kMaxBurst));
+  };
+  return {burst.time, scale(burst.minCount), scale(burst.maxCount)};
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
@@ -35,6 +37,24 @@ TEST_F(AnimatorTest, JournalsEveryCallWithItsFrame) {
   animator->ClearJournal();
   EXPECT_TRUE(animator->Journal().empty());
   EXPECT_TRUE(animator->GetBool("Moving")) << "clearing the journal keeps the parameters";
+}
+
+TEST_F(AnimatorTest, JournalKeepsTheLatestCallsOnly) {
+  const int total = static_cast<int>(Animator::kJournalLimit) + 10;
+  for (int i = 0; i < total; ++i) animator->SetInteger("Step", i);
+  ASSERT_EQ(animator->Journal().size(), Animator::kJournalLimit);
+  EXPECT_EQ(animator->Journal().front().value, "10") << "the oldest calls go first";
+  EXPECT_EQ(animator->Journal().back().value, std::to_string(total - 1));
+  EXPECT_EQ(animator->GetInteger("Step"), total - 1);
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorStillKeepsWhatItIsTold) {
+  animator->SetEnabled(false);
+  animator->SetFloat("SpeedMultiplier", 1.2f);
+  animator->Play("4: Shield Block");
+  EXPECT_FALSE(animator->Enabled());
+  EXPECT_FLOAT_EQ(animator->GetFloat("SpeedMultiplier"), 1.2f);
+  EXPECT_EQ(animator->CurrentState(), "4: Shield Block");
 }
 
 TEST_F(AnimatorTest, KeepsTheLastValueOfEachParameter) {

@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
+#include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace Ember::Testing {
@@ -120,6 +121,51 @@ TEST_F(CameraTest, MainPrefersTheEnabledCameraTaggedMain) {
   EXPECT_EQ(Camera::Main(), tagged);
   engine.DestroyImmediate(&tagged->GetGameObject());
   EXPECT_EQ(Camera::Main(), second);
+}
+
+TEST_F(CameraTest, AnOverlayNeverStandsInForTheMainCamera) {
+  Camera* ui = MakeCamera("UI Camera");
+  ui->renderType = CameraRenderType::Overlay;
+  EXPECT_EQ(Camera::Main(), nullptr);
+  Camera* scene = MakeCamera("Scene Camera");
+  EXPECT_EQ(Camera::Main(), scene);
+}
+
+TEST_F(CameraTest, StackedCamerasDrawRightAfterTheirBase) {
+  Camera* main = MakeCamera("Main", kMainCameraTag);
+  Camera* ui = MakeCamera("UI");
+  Camera* hud = MakeCamera("HUD");
+  Camera* loose = MakeCamera("Loose overlay");
+  Camera* minimap = MakeCamera("Minimap");
+  ui->renderType = hud->renderType = loose->renderType = CameraRenderType::Overlay;
+  main->depth = 0;
+  minimap->depth = 1;
+  ui->depth = -10;  // the depth of a stacked camera does not move it ahead of its base
+  EXPECT_EQ(Cameras().DrawOrder(), (std::vector<Camera*>{main, minimap})) << "overlays in no stack are not drawn";
+
+  EXPECT_TRUE(main->AddToStack(*ui));
+  EXPECT_TRUE(main->AddToStack(*hud));
+  EXPECT_EQ(Cameras().DrawOrder(), (std::vector<Camera*>{main, ui, hud, minimap}));
+
+  // Refused: itself and a second copy; each with a warning naming the camera.
+  {
+    LogCapture log;
+    EXPECT_FALSE(main->AddToStack(*main));
+    EXPECT_FALSE(main->AddToStack(*ui));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("\"UI\" is already in its stack"));
+  }
+  // Disabled or destroyed members drop out; a base camera stacked on another is drawn only there.
+  hud->SetEnabled(false);
+  main->AddToStack(*minimap);
+  EXPECT_EQ(Cameras().DrawOrder(), (std::vector<Camera*>{main, ui, minimap}));
+  engine.DestroyImmediate(&ui->GetGameObject());
+  EXPECT_EQ(main->StackedCameras(), std::vector<Camera*>{minimap});
+
+  // Emptying the stack, as a scene's camera set-up does before it adds the UI camera again.
+  main->ClearStack();
+  EXPECT_TRUE(main->StackedCameras().empty());
+  EXPECT_EQ(Cameras().DrawOrder(), (std::vector<Camera*>{main, minimap}));
 }
 
 TEST_F(CameraTest, CamerasDrawInDepthOrderAndCullByLayer) {

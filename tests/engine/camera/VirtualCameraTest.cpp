@@ -82,6 +82,28 @@ TEST_F(VirtualCameraTest, TiesGoToTheMostRecentlyActivated) {
   EXPECT_EQ(VirtualCameras::Live(), a);
 }
 
+TEST_F(VirtualCameraTest, ActivatingOneAndDeactivatingTheRestPicksItWhateverThePriorities) {
+  VirtualCamera* high = MakeVirtual("Overview", 30, {0, 40, 0});
+  VirtualCamera* low = MakeVirtual("Vehicle", 10, {0, 3, -6});
+  VirtualCamera* mid = MakeVirtual("Aim", 20, {0, 2, 0});
+  // A scene's camera set-up: the named one on, every other one off.
+  for (VirtualCamera* v : {high, low, mid}) v->GetGameObject().SetActive(v == low);
+  Frames(1);
+  EXPECT_EQ(VirtualCameras::Live(), low);
+  ExpectNear(MainPosition(), {0, 3, -6});
+  // Switching by name later: the current one off, the new one on.
+  low->GetGameObject().SetActive(false);
+  mid->GetGameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(VirtualCameras::Live(), mid);
+  ExpectNear(MainPosition(), {0, 2, 0});
+  // With nothing live the main camera stays where it was last put.
+  mid->GetGameObject().SetActive(false);
+  Frames(1);
+  EXPECT_EQ(VirtualCameras::Live(), nullptr);
+  ExpectNear(MainPosition(), {0, 2, 0});
+}
+
 TEST_F(VirtualCameraTest, UnknownNamesAreRefusedWithAWarning) {
   MakeVirtual("A", 10, {});
   LogCapture log;

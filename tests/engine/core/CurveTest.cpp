@@ -37,6 +37,21 @@ TEST(CurveEvaluate, FollowsHermiteSegmentsBetweenKeys) {
   for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-5f) << c.name;
 }
 
+TEST(CurveEvaluate, LeavesAndReachesEachKeyAlongItsTangents) {
+  // In and out tangents differ at the middle key: a corner, as a designer draws a sharp peak.
+  const Curve c({{0, 0, 0, 3}, {1, 2, -1, 4}, {2, 1, -0.5f, 0}});
+  const float h = 1e-3f;
+  auto slopeAfter = [&](float t) { return (c.Evaluate(t + h) - c.Evaluate(t)) / h; };
+  auto slopeBefore = [&](float t) { return (c.Evaluate(t) - c.Evaluate(t - h)) / h; };
+  EXPECT_NEAR(slopeAfter(0), 3, 0.02f);
+  EXPECT_NEAR(slopeBefore(1), -1, 0.02f);
+  EXPECT_NEAR(slopeAfter(1), 4, 0.02f);
+  EXPECT_NEAR(slopeBefore(2), -0.5f, 0.02f);
+  // Outside the keys the curve is flat whatever the end tangents say.
+  EXPECT_FLOAT_EQ(slopeBefore(-1), 0);
+  EXPECT_FLOAT_EQ(slopeAfter(3), 0);
+}
+
 TEST(CurveEvaluate, HoldsEndValuesOutsideUnlessWrapping) {
   Curve c = Curve::Linear(1, 10, 3, 20);
   EXPECT_FLOAT_EQ(c.Evaluate(-100), 10);

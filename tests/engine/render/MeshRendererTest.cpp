@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
@@ -72,10 +73,15 @@ TEST_F(MaterialTest, MissingMaterialLogsOneLineAndFallsBack) {
   EXPECT_EQ(a->EffectiveColor(), Color::White());
   EXPECT_TRUE(b->GetMaterial().isDefault);
   a->GetMaterial();
+  // One line, naming the file, who asked (object and field) and the name.
   ASSERT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains("materials/Chrome.json"));
-  EXPECT_TRUE(log.Contains("\"Chrome\""));
+  EXPECT_TRUE(log.Contains("\"Thing\" MeshRenderer field \"material\""));
+  EXPECT_TRUE(log.Contains("material \"Chrome\""));
   EXPECT_EQ(log.Lines().size(), 1u);
+  // The fallback is a stand-in with the name asked for, so the renderer still knows its material.
+  EXPECT_EQ(a->GetMaterial().name, "Chrome");
+  EXPECT_EQ(a->GetMaterial().color, engine.GetModule<MaterialLibrary>().Default().color);
 
   // No name is the default material, quietly.
   EXPECT_TRUE(MakeRenderer("")->GetMaterial().isDefault);
@@ -92,10 +98,22 @@ TEST_F(MaterialTest, BadFilesAndValuesLogAndKeepDefaults) {
   EXPECT_TRUE(log.Contains("\"red\""));
   EXPECT_TRUE(log.Contains("unknown field \"shine\""));
 
+  // A file that does not parse: the reader's line, then what it costs.
   log.Clear();
   EXPECT_TRUE(engine.GetModule<MaterialLibrary>().Get("Broken").isDefault);
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines().size(), 2u);
   EXPECT_TRUE(log.Contains("Broken.json"));
+  EXPECT_TRUE(log.Contains("using the default material"));
+
+  // A name that would leave the materials folder is refused without touching the file system.
+  content.Write("secret.json", R"({"color": [0, 0, 0]})");
+  log.Clear();
+  for (const char* name : {"../secret", "sub/../../secret", "..", "a\\b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(engine.GetModule<MaterialLibrary>().Get(name).isDefault);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+  EXPECT_TRUE(log.Contains("\"../secret\" is not a file name"));
 }
 
 TEST_F(MaterialTest, PropertyBlockOverridesOneRendererOnly) {
@@ -119,6 +137,23 @@ TEST_F(MaterialTest, PropertyBlockOverridesOneRendererOnly) {
   // Changing the name resolves the new material.
   glass->SetMaterial("Hull");
   EXPECT_EQ(glass->GetMaterial().name, "Hull");
+}
+
+TEST(ShippedMaterials, EveryFileReadsWithoutAWarning) {
+  const std::filesystem::path dir = std::filesystem::path(VESMARK_TEST_DATA_DIR) / ".." / ".." / "content";
+  EngineOptions options;
+  options.contentDir = dir;
+  Engine engine(options);
+  LogCapture log;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / MaterialLibrary::kFolder)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().stem().string();
+    EXPECT_FALSE(engine.GetModule<MaterialLibrary>().Get(name).isDefault) << name;
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+  for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
 }
 
 class RenderComponentsTest : public Testing::EngineFixture {};
@@ -192,6 +227,26 @@ TEST_F(RenderComponentsTest, LinePointsInLocalSpaceFollowTheObject) {
   Bounds b = line->WorldBounds();
   ExpectNear(b.Min(), {4.5f, 0.5f, -0.5f});
   ExpectNear(b.Max(), {15.5f, 1.5f, 0.5f});
+  // The multiplier scales both ends, keeping the taper.
+  line->widthMultiplier = 0.5f;
+  EXPECT_FLOAT_EQ(line->WidthAt(0), 0.1f);
+  EXPECT_FLOAT_EQ(line->WidthAt(1), 0.5f);
+  ExpectNear(line->WorldBounds().Max(), {15.25f, 1.25f, 0.25f});
+}
+
+TEST_F(RenderComponentsTest, LoopsCloseTheLineWithOneMoreSegment) {
+  auto* line = engine.CreateObject("Ring")->AddComponent<LineRenderer>();
+  struct Case {
+    int points;
+    bool loop;
+    int segments;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, false, 0}, {1, true, 0}, {2, false, 1}, {2, true, 1}, {3, false, 2}, {3, true, 3}, {40, true, 40}}) {
+    line->SetPositions(std::vector<Vec3>(static_cast<std::size_t>(c.points)));
+    line->loop = c.loop;
+    EXPECT_EQ(line->SegmentCount(), c.segments) << c.points << " points, loop " << c.loop;
+  }
 }
 
 TEST_F(RenderComponentsTest, PointLightsReachTheirRange) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/render/ParticleSystem.h"
@@ -90,24 +92,136 @@ TEST_F(ParticleSystemTest, MultipliersReplaceEachOtherInsteadOfCompounding) {
   ps->startSpeed = 4;
   ps->startSize = 0.5f;
   ps->emissionRate = 10;
-  for (int i = 0; i < 3; ++i) {
-    // Game code that re-applies its slow-motion factor every frame.
+  ps->bursts = {{0, 5}};
+  // An effect scaled by every projectile that takes it from the pool: three uses, three scalings.
+  for (int use = 0; use < 3; ++use) {
     ps->SetSpeedMultiplier(2);
     ps->SetSizeMultiplier(3);
     ps->SetEmissionMultiplier(2);
+    ps->SetBurstMultiplier(2);
   }
-  EXPECT_FLOAT_EQ(ps->EffectiveStartSpeed(), 8);
-  EXPECT_EQ(ps->startSpeed, 4) << "the authored value stays as written";
+  EXPECT_EQ(ps->EffectiveStartSpeed(), ParticleValue(8));
+  EXPECT_EQ(ps->startSpeed, ParticleValue(4)) << "the authored value stays as written";
+  EXPECT_EQ(ps->EffectiveBurst(ps->bursts[0]), (ParticleBurst{0, 10}));
   ps->Play();
   Seconds(1);
-  EXPECT_EQ(ps->ParticleCount(), 20);
+  EXPECT_EQ(ps->ParticleCount(), 10 + 20);
   for (const Particle& p : ps->Particles()) {
     EXPECT_NEAR(p.velocity.Length(), 8, 1e-4f);
     EXPECT_FLOAT_EQ(p.size, 1.5f);
   }
+
+  // Ending the effect puts the multipliers back to 1: the authored effect again, exactly.
+  ps->SetSpeedMultiplier(1);
+  ps->SetSizeMultiplier(1);
   ps->SetEmissionMultiplier(1);
+  ps->SetBurstMultiplier(1);
+  ps->Stop(true, true);
+  ps->Play();
   Seconds(1);
-  EXPECT_EQ(ps->ParticleCount(), 30);
+  EXPECT_EQ(ps->ParticleCount(), 5 + 10);
+  for (const Particle& p : ps->Particles()) EXPECT_NEAR(p.velocity.Length(), 4, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, BurstMultipliersCutEachEndToAWholeNumber) {
+  ParticleSystem* ps = MakeSystem();
+  struct Case {
+    ParticleBurst authored;
+    float multiplier;
+    ParticleBurst expected;
+  };
+  const std::vector<Case> cases = {
+      {{0, 7}, 0.5f, {0, 3}},                                   // 3.5 cuts to 3
+      {{0, 3, 9}, 0.5f, {0, 1, 4}},                             // 1.5 and 4.5
+      {{0, 3, 9}, 1.0f / 3, {0, 1, 3}}, {{0, 10}, -2, {0, 0}},  // never below zero
+      {{1.5f, 2, 5}, 2, {1.5f, 4, 10}},                         // the time is kept
+  };
+  for (const Case& c : cases) {
+    ps->SetBurstMultiplier(c.multiplier);
+    EXPECT_EQ(ps->EffectiveBurst(c.authored), c.expected)
+        << c.authored.minCount << ".." << c.authored.maxCount << " x " << c.multiplier;
+  }
+}
+
+TEST_F(ParticleSystemTest, RangedBurstsDrawACountWithinTheRange) {
+  ParticleSystem* ps = MakeSystem();
+  ps->duration = 0.05f;  // three frames: a frame never holds two cycle starts
+  ps->bursts = {{0, 2, 4}};
+  ps->maxParticles = 100000;
+  ps->Play();
+  std::vector<int> seen(5, 0);
+  int bursts = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    const int before = ps->ParticleCount();
+    Frames(1);
+    const int released = ps->ParticleCount() - before;
+    if (released == 0) continue;
+    ++bursts;
+    ASSERT_GE(released, 2);
+    ASSERT_LE(released, 4);
+    ++seen[static_cast<std::size_t>(released)];
+  }
+  EXPECT_NEAR(bursts, 60, 1);
+  EXPECT_GT(seen[2], 0);
+  EXPECT_GT(seen[3], 0);
+  EXPECT_GT(seen[4], 0) << "the top of the range is included";
+}
+
+TEST_F(ParticleSystemTest, StartSpeedFormsAndCurvesAcrossTheCycle) {
+  ParticleSystem* ps = MakeSystem();
+  ps->startSpeed = ParticleValue::Range(2, 6);
+  ps->Emit(200);
+  float lo = 100, hi = 0;
+  for (const Particle& p : ps->Particles()) {
+    lo = std::min(lo, p.velocity.Length());
+    hi = std::max(hi, p.velocity.Length());
+  }
+  EXPECT_GE(lo, 2 - 1e-4f);
+  EXPECT_LE(hi, 6 + 1e-4f);
+  EXPECT_LT(lo, 2.5f);
+  EXPECT_GT(hi, 5.5f);
+
+  // A curve over the cycle: 0 at its start rising to 10 at its end (duration 5 s).
+  ps->Clear();
+  ps->startSpeed = ParticleValue::FromCurve(Curve::Linear(0, 0, 1, 1), 10);
+  ps->Play();
+  Seconds(2.5);
+  ps->Emit(1);
+  EXPECT_NEAR(ps->Particles().back().velocity.Length(), 5, 0.05f);
+  // A multiplier scales a curve through its multiplier.
+  ps->SetSpeedMultiplier(2);
+  EXPECT_FLOAT_EQ(ps->EffectiveStartSpeed().curveMultiplier, 20);
+  EXPECT_FALSE(ps->startSpeed.IsConstantOrRange());
+  EXPECT_TRUE(ParticleValue::Range(1, 2).IsConstantOrRange());
+}
+
+TEST_F(ParticleSystemTest, EmissionRateFollowsItsCurveOverTheCycle) {
+  ParticleSystem* ps = MakeSystem();
+  ps->duration = 1;
+  // From 0 to 20 per second across the cycle: about 10 in the first second, none at its start.
+  ps->emissionRate = ParticleValue::FromCurve(Curve::Linear(0, 0, 1, 1), 20);
+  ps->Play();
+  Seconds(0.2);
+  EXPECT_LE(ps->ParticleCount(), 1);
+  Seconds(0.8);
+  EXPECT_GE(ps->ParticleCount(), 9);
+  EXPECT_LE(ps->ParticleCount(), 10);
+}
+
+TEST_F(ParticleSystemTest, EmissionOffKeepsTheCycleButReleasesNothing) {
+  ParticleSystem* ps = MakeSystem();
+  ps->duration = 1;
+  ps->emissionRate = 10;
+  ps->bursts = {{0.5f, 4}};
+  ps->emission = false;
+  ps->Play();
+  Seconds(0.75);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_NEAR(ps->CycleTime(), 0.75f, 1e-3f);
+  ps->emission = true;
+  Seconds(1);  // to 0.75 of the next cycle: 10 from the rate and the burst at 0.5
+  EXPECT_EQ(ps->ParticleCount(), 10 + 4);
 }
 
 TEST_F(ParticleSystemTest, StopKeepsLiveParticlesAndClearRemovesThem) {
@@ -163,6 +277,17 @@ TEST_F(ParticleSystemTest, SimulatesInScaledTimeWithGravity) {
   EXPECT_LT(ps->Particles()[0].position.y, -2.0f);
 }
 
+TEST_F(ParticleSystemTest, ParticleSizeFollowsTheEmittersScale) {
+  GameObject* effect = engine.CreateObject("Hit");
+  effect->GetTransform().SetLocalScale({2, 2, 2});
+  ParticleSystem* ps = MakeSystem("Sparks", effect);
+  ps->startSize = 0.5f;
+  ps->GetTransform().SetLocalScale({1, 3, 1});
+  ps->SetSizeMultiplier(2);
+  ps->Emit(1);
+  EXPECT_FLOAT_EQ(ps->Particles()[0].size, 0.5f * 2 * 6);
+}
+
 TEST_F(ParticleSystemTest, ConeShapeEmitsAroundTheObjectsForward) {
   ParticleSystem* ps = MakeSystem();
   ps->shape = ParticleShape::Cone;
@@ -186,6 +311,29 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeAndStopsWhenDisabled) {
   EXPECT_EQ(ps->ParticleCount(), 0);
   EXPECT_FALSE(ps->IsPlaying());
   EXPECT_EQ(engine.GetModule<RenderWorld>().ParticleSystems().Count(), 0);
+}
+
+TEST(ParticleValueContent, ReadsEachFormAndEvaluatesIt) {
+  struct Case {
+    const char* text;
+    ParticleValueMode mode;
+    float atStart;  // cycle fraction 0, random 0
+    float atEnd;    // cycle fraction 1, random 1
+  };
+  const std::vector<Case> cases = {
+      {"5", ParticleValueMode::Constant, 5, 5},
+      {"[2, 8]", ParticleValueMode::TwoConstants, 2, 8},
+      {R"({"curve": {"keys": [[0, 1], [1, 0]]}, "multiplier": 10})", ParticleValueMode::Curve, 10, 0},
+      {R"({"curve": {"keys": [[0, 0], [1, 3]]}})", ParticleValueMode::Curve, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParticleValue v = nlohmann::json::parse(c.text).get<ParticleValue>();
+    EXPECT_EQ(v.mode, c.mode);
+    EXPECT_FLOAT_EQ(v.Evaluate(0, 0), c.atStart);
+    EXPECT_FLOAT_EQ(v.Evaluate(1, 1), c.atEnd);
+    EXPECT_FLOAT_EQ(v.Scaled(2).Evaluate(1, 1), 2 * c.atEnd);
+  }
 }
 
 TEST(ParticleSystemReplay, SameSeedGivesTheSameParticles) {

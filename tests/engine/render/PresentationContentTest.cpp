@@ -16,6 +16,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PresentationComponents.h"
@@ -63,16 +64,19 @@ TEST(PresentationRegistration, RegistersEveryTypeWithItsFields) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SplinePath", "points, closed"},
       {"SplineFollower", "path, speed, follow, distance, endBehaviour, faceDirection, up"},
-      {"Camera", "fieldOfView, nearClip, farClip, orthographic, orthographicSize, backgroundColor, depth, cullingMask"},
+      {"Camera",
+       "fieldOfView, nearClip, farClip, orthographic, orthographicSize, backgroundColor, depth, cullingMask, "
+       "renderType, stack"},
       {"VirtualCamera",
        "name, priority, follow, lookAt, followOffset, offsetInTargetSpace, damping, lookAtDamping, fieldOfView"},
       {"ImpulseSource", "channel, amplitude, duration, frequency"},
       {"ImpulseListener", "gain, channels"},
       {"Animator", "state, speed"},
       {"MeshRenderer", "mesh, vertices, material, overrideColor, color, alpha"},
-      {"LineRenderer", "points, startWidth, endWidth, color, useWorldSpace, loop"},
+      {"LineRenderer", "points, startWidth, endWidth, widthMultiplier, color, useWorldSpace, loop"},
       {"ParticleSystem",
-       "duration, looping, playOnAwake, startLifetime, startSpeed, startSize, startColor, emissionRate, bursts, "
+       "duration, looping, playOnAwake, startLifetime, startSpeed, startSize, startColor, emission, emissionRate, "
+       "bursts, "
        "maxParticles, gravityModifier, shape, coneAngle, simulationSpeed"},
       {"Light", "type, color, intensity, range"},
       {"Outline", "color, width"},
@@ -93,14 +97,19 @@ TEST_F(PresentationContent, SceneSetsTheAuthoredFields) {
     {"name": "Convoy", "components": [{"type": "SplineFollower",
       "fields": {"path": {"ref": "Track"}, "speed": 4, "distance": 5, "endBehaviour": 2}}]},
     {"name": "Main Camera", "tag": "MainCamera",
-     "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "orthographic": true, "cullingMask": 5}}]},
+     "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "orthographic": true, "cullingMask": 5,
+                                                  "stack": [{"ref": "UI Camera"}]}}]},
+    {"name": "UI Camera", "components": [{"type": "Camera", "fields": {"renderType": 1, "depth": -5}}]},
     {"name": "Chase", "components": [
       {"type": "VirtualCamera", "fields": {"name": "chase", "priority": 20, "follow": {"ref": "Convoy"},
                                            "followOffset": [0, 8, -6]}},
       {"type": "ImpulseListener", "fields": {"gain": 0.5, "channels": ["blast"]}}]},
     {"name": "Effects", "components": [
-      {"type": "ParticleSystem", "fields": {"bursts": [{"time": 0, "count": 12}, {"time": 0.5, "count": 3}],
-                                            "emissionRate": 0, "shape": 0, "startColor": "#FF0000"}},
+      {"type": "ParticleSystem", "fields": {"bursts": [{"time": 0, "count": 12}, {"time": 0.5, "count": [3, 6]}],
+                                            "emissionRate": 0, "shape": 0, "startColor": "#FF0000",
+                                            "startSpeed": [2, 3]}},
+      {"type": "LineRenderer", "fields": {"points": [[0, 0, 0], [1, 0, 0]], "widthMultiplier": 0.2, "loop": true,
+                                          "useWorldSpace": false}},
       {"type": "Animator", "fields": {"state": "Idle", "speed": 1.5}},
       {"type": "MeshRenderer", "fields": {"mesh": 1, "material": "", "overrideColor": true, "color": [0, 0, 1]}},
       {"type": "TestFalloff", "fields": {"byDistance": {"keys": [[0, 1], [10, 0]]}}}]}
@@ -119,6 +128,9 @@ TEST_F(PresentationContent, SceneSetsTheAuthoredFields) {
   EXPECT_EQ(main->GetGameObject().Name(), "Main Camera");
   EXPECT_TRUE(main->orthographic);
   EXPECT_EQ(main->cullingMask, 5u);
+  Camera* ui = ContentTest::Need(engine.Find("UI Camera")).GetComponent<Camera>();
+  EXPECT_EQ(ui->renderType, CameraRenderType::Overlay);
+  EXPECT_EQ(main->StackedCameras(), std::vector<Camera*>{ui});
 
   auto& chase = ContentTest::Need(engine.Find("Chase"));
   EXPECT_EQ(chase.GetComponent<VirtualCamera>()->CameraName(), "chase");
@@ -126,7 +138,12 @@ TEST_F(PresentationContent, SceneSetsTheAuthoredFields) {
 
   auto& effects = ContentTest::Need(engine.Find("Effects"));
   auto* ps = effects.GetComponent<ParticleSystem>();
-  EXPECT_EQ(ps->bursts, (std::vector<ParticleBurst>{{0, 12}, {0.5f, 3}}));
+  EXPECT_EQ(ps->bursts, (std::vector<ParticleBurst>{{0, 12}, {0.5f, 3, 6}}));
+  EXPECT_EQ(ps->startSpeed, ParticleValue::Range(2, 3));
+  auto* line = effects.GetComponent<LineRenderer>();
+  EXPECT_FLOAT_EQ(line->WidthAt(0), 0.1f * 0.2f);
+  EXPECT_TRUE(line->loop);
+  EXPECT_FALSE(line->useWorldSpace);
   EXPECT_EQ(ps->shape, ParticleShape::Sphere);
   EXPECT_EQ(effects.GetComponent<Animator>()->CurrentState(), "Idle");
   EXPECT_FLOAT_EQ(effects.GetComponent<Animator>()->Speed(), 1.5f);
@@ -154,6 +171,10 @@ TEST_F(PresentationContent, BadValuesFailTheLoadNamingTheField) {
       {"ParticleSystem", R"({"bursts": [{"when": 0, "count": 2}]})", "unknown key \"when\""},
       {"TestFalloff", R"({"byDistance": {"keys": [[1, 0], [0, 1]]}})", "field \"byDistance\": expected a curve"},
       {"Camera", R"({"cullingMask": -1})", "field \"cullingMask\""},
+      {"ParticleSystem", R"({"bursts": [{"time": 0, "count": [5, 2]}]})", "runs backwards"},
+      {"ParticleSystem", R"({"startSpeed": [1, 2, 3]})", "field \"startSpeed\": expected a number, a range"},
+      {"ParticleSystem", R"({"emissionRate": {"curve": {"keys": [[0, 1]]}, "scale": 2}})", "unknown key \"scale\""},
+      {"ParticleSystem", R"({"emissionRate": {"multiplier": 2}})", "\"curve\" is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
