@@ -22,9 +22,9 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t>, "navigation keeps polygo
 
 namespace {
 
-constexpr int kLayersPerTile = 4;     // room for ground plus a few storeys per tile
-constexpr int kPolyRefBits = 22;      // tile and polygon bits of a 32-bit reference (the rest is salt)
-constexpr int kQueryNodes = 8192;     // A* nodes: a path across a 200 m level fits with room to spare
+constexpr int kLayersPerTile = 4;  // room for ground plus a few storeys per tile
+constexpr int kPolyRefBits = 22;   // tile and polygon bits of a 32-bit reference (the rest is salt)
+constexpr int kQueryNodes = 8192;  // A* nodes: a path across a 200 m level fits with room to spare
 constexpr int kMaxPathPolygons = 4096;
 constexpr int kMaxCorners = 1024;
 constexpr int kMaxPendingObstacleChanges = 8;  // 8 changes x 8 touched tiles fills the cache's 64-tile queue
@@ -109,9 +109,9 @@ struct NavMeshData::Impl {
   struct Obstacle {
     ObstacleKind kind;
     dtObstacleRef ref = 0;
-    Vec3 a;          // box: centre; cylinder: bottom centre (both already grown by the agent radius)
-    Vec3 b;          // box: half extents; cylinder: (radius, height, 0)
-    float yaw = 0;   // box: radians
+    Vec3 a;         // box: centre; cylinder: bottom centre (both already grown by the agent radius)
+    Vec3 b;         // box: half extents; cylinder: (radius, height, 0)
+    float yaw = 0;  // box: radians
     Bounds bounds;
   };
 
@@ -124,7 +124,6 @@ struct NavMeshData::Impl {
   std::unique_ptr<dtTileCache, TileCacheDeleter> cache;
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-  float areaCosts[kNavAreaCount];
   std::uint64_t version = 1;
   std::unordered_map<ObstacleId, Obstacle> obstacles;
   ObstacleId nextObstacleId = 1;
@@ -212,8 +211,10 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& sett
   for (const NavBuildShape& s : shapes) {
     if (s.vertices.empty()) continue;
     Bounds b = s.WorldBounds();
-    if (!any) all = b;
-    else all.Encapsulate(b);
+    if (!any)
+      all = b;
+    else
+      all.Encapsulate(b);
     any = true;
   }
   if (!any) {
@@ -228,7 +229,6 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildSettings& requ
   auto impl = std::make_unique<Impl>();
   Impl& m = *impl;
   m.settings = Sanitized(requested);
-  std::fill(std::begin(m.areaCosts), std::end(m.areaCosts), 1.0f);
   std::vector<PreparedNavShape> prepared = PrepareNavShapes(shapes, m.settings);
   if (prepared.empty()) {
     Log::Warning("navigation build: no input geometry; nothing was built");
@@ -321,22 +321,9 @@ void NavMeshData::SetQueryExtents(Vec3 halfExtents) {
   queryExtents_ = {std::max(halfExtents.x, 0.01f), std::max(halfExtents.y, 0.01f), std::max(halfExtents.z, 0.01f)};
 }
 
-void NavMeshData::SetAreaCost(int area, float cost) {
-  if (area < 0 || area >= kNavAreaCount) {
-    Log::Warningf("navigation: area {} is not in 0..{}; its cost stays unset", area, kNavAreaCount - 1);
-    return;
-  }
-  impl_->areaCosts[area] = std::max(cost, 1.0f);
-}
-
-float NavMeshData::AreaCost(int area) const {
-  return area >= 0 && area < kNavAreaCount ? impl_->areaCosts[area] : 1.0f;
-}
-
 void NavMeshData::FillFilter(dtQueryFilter& filter, int areaMask) const {
   filter.setIncludeFlags(static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu));
   filter.setExcludeFlags(0);
-  for (int i = 0; i < kNavAreaCount; ++i) filter.setAreaCost(i, impl_->areaCosts[i]);
 }
 
 std::optional<NavMeshHit> NavMeshData::SamplePosition(Vec3 point, float maxDistance, int areaMask) const {
@@ -364,20 +351,31 @@ std::optional<NavMeshData::Nearest> NavMeshData::FindNearest(Vec3 point, Vec3 ha
 }
 
 bool NavMeshData::CalculatePath(Vec3 from, Vec3 to, int areaMask, NavPath& path) const {
+  auto start = FindNearest(from, queryExtents_, areaMask);
+  if (!start) {
+    path.Clear();
+    path.mesh_ = this;
+    path.meshVersion_ = impl_->version;
+    return false;
+  }
+  return CalculatePathFrom(start->polygon, start->point, to, areaMask, path);
+}
+
+bool NavMeshData::CalculatePathFrom(std::uint32_t startPolygon, Vec3 startPoint, Vec3 to, int areaMask,
+                                    NavPath& path) const {
   path.Clear();
   path.mesh_ = this;
-  auto start = FindNearest(from, queryExtents_, areaMask);
+  path.meshVersion_ = impl_->version;
   auto end = FindNearest(to, queryExtents_, areaMask);
-  if (!start || !end) return false;
-
+  if (!end || !impl_->mesh->isValidPolyRef(startPolygon)) return false;
   dtQueryFilter filter;
   FillFilter(filter, areaMask);
   std::vector<dtPolyRef> polys(kMaxPathPolygons);
   int count = 0;
-  const float s[3] = {start->point.x, start->point.y, start->point.z};
+  const float s[3] = {startPoint.x, startPoint.y, startPoint.z};
   const float e[3] = {end->point.x, end->point.y, end->point.z};
   dtStatus status =
-      impl_->query->findPath(start->polygon, end->polygon, s, e, &filter, polys.data(), &count, kMaxPathPolygons);
+      impl_->query->findPath(startPolygon, end->polygon, s, e, &filter, polys.data(), &count, kMaxPathPolygons);
   if (dtStatusFailed(status) || count == 0) return false;
   polys.resize(static_cast<std::size_t>(count));
 
@@ -442,16 +440,6 @@ bool NavMeshData::RemoveObstacle(ObstacleId id) {
 
 int NavMeshData::ObstacleCount() const { return static_cast<int>(impl_->obstacles.size()); }
 
-int NavMeshData::TilesTouchedBy(const Bounds& bounds) const {
-  Vec3 lo = bounds.Min(), hi = bounds.Max();
-  const float bmin[3] = {lo.x, lo.y, lo.z};
-  const float bmax[3] = {hi.x, hi.y, hi.z};
-  dtCompressedTileRef refs[64];
-  int count = 0;
-  impl_->cache->queryTiles(bmin, bmax, refs, &count, 64);
-  return count;
-}
-
 bool NavMeshData::FlushUpdates() { return impl_->Flush(); }
 
 void NavMeshData::RebuildTiles(const std::vector<Bounds>& regions, const std::vector<NavBuildShape>& shapes) {
@@ -488,7 +476,8 @@ void NavMeshData::RebuildTiles(const std::vector<Bounds>& regions, const std::ve
   // obstacles over them are submitted again.
   for (auto& [id, ob] : m.obstacles) {
     const Bounds obstacleBounds = ob.bounds;
-    bool over = std::any_of(rebuilt.begin(), rebuilt.end(), [&](const Bounds& b) { return b.Intersects(obstacleBounds); });
+    bool over =
+        std::any_of(rebuilt.begin(), rebuilt.end(), [&](const Bounds& b) { return b.Intersects(obstacleBounds); });
     if (!over) continue;
     m.Withdraw(ob);
     if (!m.Submit(ob)) Log::Warningf("navigation: obstacle {} could not be placed again after a tile rebuild", id);

@@ -46,6 +46,8 @@ class NavMeshData {
   // A path between the points nearest to `from` and `to` within QueryExtents(). True for a
   // complete or partial path; false (status Invalid) when an end is not near the mesh.
   bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavPath& path) const;
+  // The same from a known polygon and a point on it (an agent's own place on the mesh).
+  bool CalculatePathFrom(std::uint32_t startPolygon, Vec3 startPoint, Vec3 to, int areaMask, NavPath& path) const;
   // The polygon nearest to `point` inside a box, for placing agents and destinations.
   struct Nearest {
     std::uint32_t polygon = 0;
@@ -58,20 +60,12 @@ class NavMeshData {
   Vec3 QueryExtents() const { return queryExtents_; }
   void SetQueryExtents(Vec3 halfExtents);
 
-  // Path cost per metre on an area (1 by default; at least 1 so shortest paths stay admissible).
-  void SetAreaCost(int area, float cost);
-  float AreaCost(int area) const;
-
   // An upright obstacle, real size: the mesh keeps the agent radius away from it. None when the
   // obstacle store is full or the obstacle is outside the tiles.
   std::optional<ObstacleId> AddBoxObstacle(Vec3 center, Vec3 halfExtents, float yawDegrees = 0);
   std::optional<ObstacleId> AddCylinderObstacle(Vec3 bottomCenter, float radius, float height);
   bool RemoveObstacle(ObstacleId id);
   int ObstacleCount() const;
-  // How many tile layers an obstacle with these bounds would touch; one obstacle carves at most
-  // kMaxObstacleTiles of them.
-  int TilesTouchedBy(const Bounds& bounds) const;
-  static constexpr int kMaxObstacleTiles = 8;
 
   // Rasterises again every tile that overlaps one of `regions`, from `shapes` (all the baked
   // input of those tiles; temporary obstacles still apply on top). Takes effect at once.

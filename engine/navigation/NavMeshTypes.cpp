@@ -18,6 +18,7 @@ void NavPath::Clear() {
   targetPolygon_ = 0;
   target_ = {};
   mesh_ = nullptr;
+  meshVersion_ = 0;
 }
 
 Bounds NavBuildShape::WorldBounds() const {

@@ -53,14 +53,14 @@ class NavPath {
 // 0.3 m cells keep a 200 m level at about 700 cells a side, and 64-cell tiles (19.2 m) keep a
 // rebuild after a change to a few tiles.
 struct NavMeshBuildSettings {
-  float agentRadius = 0.5f;   // metres the mesh stays away from walls
-  float agentHeight = 2.0f;   // clearance an agent needs under an overhang
-  float agentMaxClimb = 0.4f; // step height an agent walks up
-  float agentMaxSlope = 45;   // degrees; steeper ground is not walkable
-  float cellSize = 0.3f;      // horizontal voxel size (metres)
-  float cellHeight = 0.1f;    // vertical voxel size (metres); also the error of the mesh's heights
-  int tileSize = 64;          // cells per tile side
-  int maxObstacles = 1024;    // temporary obstacles alive at once
+  float agentRadius = 0.5f;    // metres the mesh stays away from walls
+  float agentHeight = 2.0f;    // clearance an agent needs under an overhang
+  float agentMaxClimb = 0.4f;  // step height an agent walks up
+  float agentMaxSlope = 45;    // degrees; steeper ground is not walkable
+  float cellSize = 0.3f;       // horizontal voxel size (metres)
+  float cellHeight = 0.1f;     // vertical voxel size (metres); also the error of the mesh's heights
+  int tileSize = 64;           // cells per tile side
+  int maxObstacles = 1024;     // temporary obstacles alive at once
 };
 
 // One piece of input geometry in world space: a walkable surface (ground, ramps) or an obstacle

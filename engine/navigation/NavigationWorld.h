@@ -7,6 +7,10 @@
 // agent start within the same frame, cameras following in LateUpdate see where it went, and a
 // time scale of 0 freezes every agent where it stands. A long frame is cut into steps of at most
 // 1/30 s so avoidance behaves as it does at a steady rate.
+//
+// When the current mesh changes in place (a surface updated, obstacles flushed) every agent is
+// anchored again: one whose ground is gone is moved to the nearest point still on the mesh, and
+// every path is planned again, so a path an obstacle now blocks reads Partial.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -33,30 +37,27 @@ class NavigationWorld : public EngineModule {
 
   // The mesh queries and agents use; none until a surface is built or a mesh is set.
   NavMeshData* Mesh() const { return mesh_.get(); }
-  const std::shared_ptr<NavMeshData>& SharedMesh() const { return mesh_; }
   // Makes `mesh` current. Agents are placed on it where they stand and plan again to their
   // destinations; a null mesh takes them all off.
   void SetMesh(std::shared_ptr<NavMeshData> mesh);
   // Takes `mesh` away if it is the current one (its surface was disabled or destroyed).
   void ClearMesh(const NavMeshData* mesh);
-  // The current mesh changed in place (obstacles, rebuilt tiles): agents left off it are moved to
-  // the nearest point that is still on it, and every agent plans its path again.
+  // The current mesh changed in place: applies queued obstacle changes, then anchors every agent
+  // again and plans its path again (see the header comment). Step does this by itself when it
+  // sees the mesh's version move; callers that query agents in the same frame call it at once.
   void MeshChanged();
 
+  // The nearest mesh point on `areaMask`'s areas within `maxDistance` of `point`.
   std::optional<NavMeshHit> SamplePosition(Vec3 point, float maxDistance, int areaMask = kNavAllAreas) const;
   bool CalculatePath(Vec3 from, Vec3 to, int areaMask, NavPath& path) const;
 
-  // Cost per metre of walking an area (at least 1), for every query and agent.
-  void SetAreaCost(int area, float cost);
-  float AreaCost(int area) const;
-
   // Moves every agent by `dt` scaled seconds; the frame does this once per frame.
   void Step(float dt);
-  // Steps run so far (a stamp for per-step caches).
-  std::uint64_t StepCount() const { return stepCount_; }
 
   int AgentCount() const { return static_cast<int>(agents_.size()); }
   int AgentsOnMesh() const;
+  // How far an agent cut off by a change is moved back at most (metres).
+  static constexpr float kMaxRepairDistance = 50;
 
   struct Crowd;
 
@@ -66,21 +67,19 @@ class NavigationWorld : public EngineModule {
   // NavMeshAgent's side.
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
-  bool RequestDestination(NavMeshAgent& agent, Vec3 target);
+  bool PlanTo(NavMeshAgent& agent, Vec3 target);
   bool FollowPath(NavMeshAgent& agent, const NavPath& path);
   void ClearPath(NavMeshAgent& agent);
-  bool WarpAgent(NavMeshAgent& agent, Vec3 position);
-  float ComputeRemainingDistance(const NavMeshAgent& agent) const;
-  Vec3 AgentPosition(const NavMeshAgent& agent) const;
+  bool PathFromAgent(const NavMeshAgent& agent, Vec3 target, NavPath& path) const;
 
-  void EnsureCrowd();
-  void ResetCrowd();
-  bool TryPlace(NavMeshAgent& agent);
+  void ResetCrowd(int capacity);
+  bool TryPlace(NavMeshAgent& agent, Vec3 near, float searchDistance);
   void RemoveFromCrowd(NavMeshAgent& agent);
-  bool AddToCrowd(NavMeshAgent& agent, Vec3 onMesh);
-  void Teleport(NavMeshAgent& agent, Vec3 onMesh, bool keepDestination);
-  bool Repair(NavMeshAgent& agent);
-  void Request(NavMeshAgent& agent);
+  // Puts a crowd agent at a mesh point on `polygon`, with no path.
+  void Anchor(NavMeshAgent& agent, std::uint32_t polygon, Vec3 onMesh);
+  void Repair(NavMeshAgent& agent);
+  void FollowTransform(NavMeshAgent& agent);
+  void TakePlaceOfTransform(NavMeshAgent& agent);
   void SyncParameters(NavMeshAgent& agent);
   void ReadBack(NavMeshAgent& agent, float dt);
   int FilterFor(int areaMask);
@@ -88,10 +87,9 @@ class NavigationWorld : public EngineModule {
   Engine& engine_;
   int systemId_ = 0;
   std::shared_ptr<NavMeshData> mesh_;
+  std::uint64_t seenVersion_ = 0;
   std::vector<NavMeshAgent*> agents_;  // registered in OnEnable, removed in OnDisable
   std::unique_ptr<Crowd> crowd_;
-  std::array<float, kNavAreaCount> areaCosts_;
-  std::uint64_t stepCount_ = 0;
 };
 
 }  // namespace Ember

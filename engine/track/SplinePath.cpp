@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 
 namespace Ember {
@@ -119,16 +120,23 @@ int SplinePath::ControlPointCount() const {
   return static_cast<int>(control_.size());
 }
 
+bool SplinePath::CheckIndex(int index) const {
+  if (index >= 0 && index < static_cast<int>(control_.size())) return true;
+  // The index comes from content or game code counting on authored points: say which path.
+  Log::Warningf("spline path \"{}\": control point {} does not exist ({} points); using the path's origin",
+                GetGameObject().Path(), index, control_.size());
+  return false;
+}
+
 Vec3 SplinePath::ControlPoint(int index) const {
   Refresh();
-  assert(index >= 0 && index < static_cast<int>(control_.size()));
+  if (!CheckIndex(index)) return GetTransform().Position();
   return control_[static_cast<std::size_t>(index)];
 }
 
 float SplinePath::DistanceOfControlPoint(int index) const {
   Refresh();
-  assert(index >= 0 && index < static_cast<int>(control_.size()));
-  if (table_.empty()) return 0;
+  if (!CheckIndex(index) || table_.empty()) return 0;
   return table_[static_cast<std::size_t>(index) * kSamplesPerSegment].distance;
 }
 

@@ -41,6 +41,7 @@ class SplinePath : public Component {
   bool Closed() const { return closed; }
   // Distinct world control points in use (points closer than a hair to the previous one merge).
   int ControlPointCount() const;
+  // World position of control point `index`; a missing one logs and gives the path's origin.
   Vec3 ControlPoint(int index) const;
 
   // By distance from the start; see the header comment for distances outside [0, Length()].
@@ -67,6 +68,7 @@ class SplinePath : public Component {
 
   // Rebuilds the table if the world control points or the closed flag changed.
   void Refresh() const;
+  bool CheckIndex(int index) const;
   void GatherWorldPoints(std::vector<Vec3>& out) const;
   void Build() const;
   int SegmentCount() const;

@@ -125,6 +125,9 @@ TEST_F(SplinePathTest, DegeneratePathsStayUsable) {
   none->GetTransform().SetPosition({1, 2, 3});
   EXPECT_EQ(none->Length(), 0);
   ExpectNear(none->PositionAt(5), {1, 2, 3});
+  // A point the track does not have (a level authored without points) is the path's origin.
+  ExpectNear(none->ControlPoint(0), {1, 2, 3});
+  EXPECT_EQ(none->DistanceOfControlPoint(0), 0);
 
   // Repeated points merge; a closed path written with its first point again at the end too.
   SplinePath* repeats = MakePath({{0, 0, 0}, {0, 0, 0}, {5, 0, 0}, {5, 0, 0}});
