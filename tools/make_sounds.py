@@ -475,6 +475,10 @@ def write_readme(path, rows):
         "extension: `AudioClip::Load(\"shot_cannon\")`, or `\"clip\": \"shot_cannon\"` on an AudioSource.",
         "The `music_*` loops are seamless: play them with `loop` set.",
         "",
+        "The game plays them through sound assets, one per sound, in `content/audio/data/<name>.json`",
+        "(volume and pitch variation, mixer group, loop, fades; listed by name in",
+        "`content/audio/categories/Sounds.json`). A new sound here needs its asset there.",
+        "",
         "| name | seconds | what it is |",
         "|---|---|---|",
     ]
