@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,21 @@ void ScenarioKinds::AddExpectation(ExpectationKind kind) {
   assert(added && "expectation kind registered twice");
 }
 
+void ScenarioKinds::AddStateField(std::string name, StateFieldReader read) {
+  assert(!name.empty() && read && "a state field needs a name and a reader");
+  [[maybe_unused]] bool added = stateFields_.emplace(std::move(name), std::move(read)).second;
+  assert(added && "state field registered twice");
+}
+
+const StateFieldReader* ScenarioKinds::FindStateField(std::string_view name) const {
+  auto it = stateFields_.find(name);
+  return it == stateFields_.end() ? nullptr : &it->second;
+}
+
+std::string ScenarioKinds::StateFieldList() const {
+  return stateFields_.empty() ? std::string("none") : KeyList(stateFields_);
+}
+
 const StepKind* ScenarioKinds::FindStep(std::string_view key) const {
   auto it = steps_.find(key);
   return it == steps_.end() ? nullptr : &it->second;
@@ -84,10 +100,23 @@ std::string ScenarioKinds::ValidateExpectations(const nlohmann::json& expectatio
     return fmt::format("expected an object of expectations ({}), got {}", ExpectationKeyList(), expectations.dump());
   }
   for (const auto& [key, value] : expectations.items()) {
+    if (FindExpectation(key)) continue;
+    // Not a kind: it must be an option of exactly one kind in this object.
+    const ExpectationKind* owner = nullptr;
+    for (const auto& [k, v] : expectations.items()) {
+      const ExpectationKind* kind = FindExpectation(k);
+      if (!kind || std::find(kind->options.begin(), kind->options.end(), key) == kind->options.end()) continue;
+      if (owner)
+        return fmt::format("\"{}\" could belong to \"{}\" or \"{}\"; give each its own expectation", key, owner->key,
+                           kind->key);
+      owner = kind;
+    }
+    if (!owner) return fmt::format("unknown expectation \"{}\" (known: {})", key, ExpectationKeyList());
+  }
+  for (const auto& [key, value] : expectations.items()) {
     const ExpectationKind* kind = FindExpectation(key);
-    if (!kind) return fmt::format("unknown expectation \"{}\" (known: {})", key, ExpectationKeyList());
-    if (kind->validate)
-      if (auto problem = kind->validate(value); !problem.empty()) return problem;
+    if (kind && kind->validate)
+      if (auto problem = kind->validate(expectations, *this); !problem.empty()) return problem;
   }
   return {};
 }
@@ -95,9 +124,8 @@ std::string ScenarioKinds::ValidateExpectations(const nlohmann::json& expectatio
 std::string ScenarioKinds::CheckExpectations(const nlohmann::json& expectations, Ember::Engine& engine) const {
   for (const auto& [key, value] : expectations.items()) {
     const ExpectationKind* kind = FindExpectation(key);
-    assert(kind && "expectations are validated when the scenario loads");
-    if (!kind) return fmt::format("unknown expectation \"{}\"", key);
-    if (auto reason = kind->check(value, engine); !reason.empty()) return reason;
+    if (!kind) continue;  // an option, validated with its kind when the scenario loaded
+    if (auto reason = kind->check(expectations, engine, *this); !reason.empty()) return reason;
   }
   return {};
 }
@@ -164,6 +192,8 @@ void ScenarioRunner::BeginStep(Ember::Engine& engine) {
   startTime_ = time.TimeSinceStart();
   startUnscaledTime_ = time.UnscaledTime();
   startFrame_ = time.FrameCount();
+  phase_ = 0;
+  memo_ = nullptr;
   stepBegun_ = true;
 }
 
@@ -177,8 +207,10 @@ ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
       Fail(fmt::format("unknown step \"{}\"", step.key));
       break;
     }
-    StepContext context{engine, kinds_, startTime_, startUnscaledTime_, startFrame_};
+    StepContext context{engine, kinds_, startTime_, startUnscaledTime_, startFrame_, phase_, std::move(memo_)};
     StepResult result = kind->run(step.json, context);
+    phase_ = context.phase;
+    memo_ = std::move(context.memo);
     if (result.IsPending()) break;
     if (result.IsFailed()) {
       Fail(result.Reason());

@@ -39,13 +39,16 @@ class StepResult {
 };
 
 // What a running step may read: the engine, the registry (for steps that test expectations) and
-// the clock readings taken when the step began.
+// the clock readings taken when the step began; and what a step that spans frames keeps between
+// its turns (both start empty when the step begins).
 struct StepContext {
   Ember::Engine& engine;
   const ScenarioKinds& kinds;
   double startTime = 0;          // scaled seconds, Time::TimeSinceStart
   double startUnscaledTime = 0;  // Time::UnscaledTime
   long long startFrame = 0;      // Time::FrameCount
+  int phase = 0;                 // where a multi-frame step has got to
+  nlohmann::json memo;           // what it worked out in an earlier turn (resolved points)
 };
 
 struct StepKind {
@@ -57,14 +60,22 @@ struct StepKind {
   std::function<StepResult(const nlohmann::json& step, StepContext& context)> run;
 };
 
-// One key of an expectation object ({"scene": "SC Start"}), used by `expect` and `waitUntil`.
+// One key of an expectation object ({"scene": "SC Start"}), used by `expect` and `waitUntil`,
+// with the further keys it reads from the same object ({"text": PATH, "equals": "5"}). Both
+// functions get the whole expectation object; its other keys belong to other kinds.
 struct ExpectationKind {
   std::string key;
-  // Checks the value at load: empty when it is fine, else the problem.
-  std::function<std::string(const nlohmann::json& value)> validate;
+  std::vector<std::string> options;  // further keys of this kind ("is", "equals")
+  // Checks its key and options at load: empty when they are fine, else the problem.
+  std::function<std::string(const nlohmann::json& expectation, const ScenarioKinds& kinds)> validate;
   // Empty when the expectation holds now, else why not.
-  std::function<std::string(const nlohmann::json& value, Ember::Engine& engine)> check;
+  std::function<std::string(const nlohmann::json& expectation, Ember::Engine& engine, const ScenarioKinds& kinds)>
+      check;
 };
+
+// A named value of the game's state, read for {"expect": {"state": FIELD, "equals": VALUE}}.
+// Game modules register theirs (through the application) with ScenarioKinds::AddStateField.
+using StateFieldReader = std::function<nlohmann::json(Ember::Engine& engine)>;
 
 class ScenarioKinds {
  public:
@@ -72,13 +83,18 @@ class ScenarioKinds {
   void AddStep(StepKind kind);
   void AddExpectation(ExpectationKind kind);
 
+  // A name may be registered once, like the kinds.
+  void AddStateField(std::string name, StateFieldReader read);
+
   const StepKind* FindStep(std::string_view key) const;
   const ExpectationKind* FindExpectation(std::string_view key) const;
-  std::string StepKeyList() const;         // "expect, wait, waitFrames, waitUntil"
-  std::string ExpectationKeyList() const;  // "scene"
+  const StateFieldReader* FindStateField(std::string_view name) const;
+  std::string StepKeyList() const;         // "drag, expect, key, ..."
+  std::string ExpectationKeyList() const;  // "active, scene, state, text"
+  std::string StateFieldList() const;      // "none" while no module has registered one
 
-  // An expectation object: a non-empty object whose keys are known and whose values are valid.
-  // Empty when it is fine, else the problem.
+  // An expectation object: a non-empty object whose keys are known kinds or options of exactly
+  // one kind present, and whose values are valid. Empty when it is fine, else the problem.
   std::string ValidateExpectations(const nlohmann::json& expectations) const;
   // Empty when every expectation holds, else the reason of the first that does not (keys in
   // alphabetical order, as the JSON object keeps them).
@@ -87,10 +103,15 @@ class ScenarioKinds {
  private:
   std::map<std::string, StepKind, std::less<>> steps_;
   std::map<std::string, ExpectationKind, std::less<>> expectations_;
+  std::map<std::string, StateFieldReader, std::less<>> stateFields_;
 };
 
-// wait, waitFrames, waitUntil and expect; the `scene` expectation.
+// wait, waitFrames, waitUntil and expect; the `scene` expectation; and the person's steps and
+// the UI expectations (AddUiScenarioKinds).
 void AddBuiltInScenarioKinds(ScenarioKinds& kinds);
+// tap, press, release, longPress, drag and key, driving the UI event system as a finger would;
+// the expectations active, text and state. See docs/engine/ui.md.
+void AddUiScenarioKinds(ScenarioKinds& kinds);
 ScenarioKinds BuiltInScenarioKinds();
 
 struct ScenarioStep {
@@ -149,6 +170,8 @@ class ScenarioRunner {
   double startTime_ = 0;
   double startUnscaledTime_ = 0;
   long long startFrame_ = 0;
+  int phase_ = 0;
+  nlohmann::json memo_;
   ScenarioState state_ = ScenarioState::Running;
   std::optional<std::string> failure_;
 };

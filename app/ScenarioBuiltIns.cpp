@@ -1,6 +1,5 @@
-// The step and expectation kinds every scenario can use. Input steps (tap, drag, key) and
-// expectations on objects, texts and game state register themselves next to the modules they
-// drive.
+// The step and expectation kinds every scenario can use: waits and the scene here, the person's
+// steps and the UI expectations in ScenarioUiSteps.cpp.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -74,14 +73,15 @@ StepResult RunExpect(const nlohmann::json& step, StepContext& c) {
   return reason.empty() ? StepResult::Done() : StepResult::Fail(std::move(reason));
 }
 
-std::string ValidateSceneExpectation(const nlohmann::json& value) {
+std::string ValidateSceneExpectation(const nlohmann::json& expectation, const ScenarioKinds&) {
+  const auto& value = expectation.at("scene");
   if (!value.is_string() || value.get_ref<const std::string&>().empty())
     return fmt::format("scene must be a scene name, got {}", value.dump());
   return {};
 }
 
-std::string CheckSceneExpectation(const nlohmann::json& value, Ember::Engine& engine) {
-  const auto& expected = value.get_ref<const std::string&>();
+std::string CheckSceneExpectation(const nlohmann::json& expectation, Ember::Engine& engine, const ScenarioKinds&) {
+  const auto& expected = expectation.at("scene").get_ref<const std::string&>();
   const auto& active = engine.ActiveScene().Name();
   if (active == expected) return {};
   return fmt::format("active scene is \"{}\", expected \"{}\"", active, expected);
@@ -94,7 +94,8 @@ void AddBuiltInScenarioKinds(ScenarioKinds& kinds) {
   kinds.AddStep({"waitFrames", {}, ValidateWaitFrames, RunWaitFrames});
   kinds.AddStep({"waitUntil", {"timeout"}, ValidateWaitUntil, RunWaitUntil});
   kinds.AddStep({"expect", {}, ValidateExpect, RunExpect});
-  kinds.AddExpectation({"scene", ValidateSceneExpectation, CheckSceneExpectation});
+  kinds.AddExpectation({"scene", {}, ValidateSceneExpectation, CheckSceneExpectation});
+  AddUiScenarioKinds(kinds);
 }
 
 ScenarioKinds BuiltInScenarioKinds() {

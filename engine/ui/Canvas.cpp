@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +36,24 @@ float Canvas::ScaleFactor() const {
   return root ? root->OwnScaleFactor() : 1.0f;
 }
 
+Camera* Canvas::EventCamera() const {
+  const Canvas* root = RootCanvas();
+  if (!root || root->renderMode != CanvasRenderMode::ScreenSpaceCamera) return nullptr;
+  Camera* camera = root->worldCamera.Get();
+  if (!camera || !camera->IsActiveAndEnabled()) return nullptr;
+  // A camera inside the canvas would move with the canvas that follows it.
+  for (const GameObject* o = &camera->GetGameObject(); o; o = o->Parent()) {
+    if (o != &root->GetGameObject()) continue;
+    if (!root->warnedCameraInside_) {
+      Log::Warningf("ui: \"{}\" Canvas field \"worldCamera\": \"{}\" is inside the canvas; drawing as an overlay",
+                    root->GetGameObject().Path(), camera->GetGameObject().Path());
+      root->warnedCameraInside_ = true;
+    }
+    return nullptr;
+  }
+  return camera;
+}
+
 bool Canvas::SortsOnItsOwn() const { return IsRootCanvas() || overrideSorting; }
 
 int Canvas::SortingOrder() const {
@@ -43,9 +63,7 @@ int Canvas::SortingOrder() const {
   return sortingOrder;
 }
 
-Vec2 Canvas::CanvasSize() const {
-  return GetEngine().GetModule<UiModule>().ScreenSize() / ScaleFactor();
-}
+Vec2 Canvas::CanvasSize() const { return GetEngine().GetModule<UiModule>().ScreenSize() / ScaleFactor(); }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint) const { return screenPoint / ScaleFactor(); }
 
@@ -57,10 +75,30 @@ void Canvas::DriveRootRect(const RectTransform& rect) const {
   rect.sizeDelta_ = screen / scale;
   Transform& t = GetTransform();
   Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+  Quat rotation = Quat::Identity();
+  float worldScale = scale;  // world units per canvas unit
+  if (const Camera* camera = EventCamera()) {
+    const Transform& view = camera->GetTransform();
+    rotation = view.Rotation();
+    float distance = planeDistance;
+    if (!(distance > camera->nearClip && std::isfinite(distance))) {
+      distance = std::max(camera->nearClip * 2, 1.0f);
+      if (!warnedPlaneDistance_) {
+        Log::Warningf("ui: \"{}\" Canvas field \"planeDistance\": {} is not beyond the camera's near clip {}; using {}",
+                      GetGameObject().Path(), planeDistance, camera->nearClip, distance);
+        warnedPlaneDistance_ = true;
+      }
+    }
+    centre = view.Position() + rotation * Vec3::Forward() * distance;
+    // The height of the view at that distance, in world units, spread over the screen's pixels.
+    float viewHeight = camera->orthographic ? 2 * camera->orthographicSize
+                                            : 2 * distance * std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
+    worldScale = scale * viewHeight / screen.y;
+  }
   if (!(t.Position() == centre)) t.SetPosition(centre);
-  if (!(t.Rotation() == Quat::Identity())) t.SetRotation(Quat::Identity());
+  if (!(t.Rotation() == rotation)) t.SetRotation(rotation);
   Vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vec3::One();
-  auto part = [scale](float p) { return p != 0 ? scale / p : scale; };
+  auto part = [worldScale](float p) { return p != 0 ? worldScale / p : worldScale; };
   Vec3 localScale{part(parentScale.x), part(parentScale.y), part(parentScale.z)};
   if (!(t.LocalScale() == localScale)) t.SetLocalScale(localScale);
   Vec3 local = t.LocalPosition();

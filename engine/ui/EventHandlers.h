@@ -2,7 +2,8 @@
 // Event handler interfaces a component implements to hear from the EventSystem, and the
 // ExecuteEvents helpers that deliver them. An event goes to the object under the pointer or, if
 // nothing there handles it, to the nearest parent that does (enter and exit go to every object
-// entered or left instead). Only components that are enabled, on active objects, are called.
+// entered or left instead, and a move to every object the pointer is over). Only components that are enabled, on active
+// objects, are called.
 #include "engine/object/GameObject.h"
 #include "engine/ui/EventData.h"
 
@@ -19,6 +20,7 @@ EMBER_UI_HANDLER(IPointerEnterHandler, OnPointerEnter, PointerEventData)
 EMBER_UI_HANDLER(IPointerExitHandler, OnPointerExit, PointerEventData)
 EMBER_UI_HANDLER(IPointerDownHandler, OnPointerDown, PointerEventData)
 EMBER_UI_HANDLER(IPointerUpHandler, OnPointerUp, PointerEventData)
+EMBER_UI_HANDLER(IPointerMoveHandler, OnPointerMove, PointerEventData)
 EMBER_UI_HANDLER(IPointerClickHandler, OnPointerClick, PointerEventData)
 EMBER_UI_HANDLER(IInitializePotentialDragHandler, OnInitializePotentialDrag, PointerEventData)
 EMBER_UI_HANDLER(IBeginDragHandler, OnBeginDrag, PointerEventData)

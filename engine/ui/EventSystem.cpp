@@ -77,6 +77,12 @@ void EventSystem::InjectKey(std::string_view key) {
   queue_.push_back(std::move(e));
 }
 
+void EventSystem::InjectKeyUp(std::string_view key) {
+  QueuedEvent e(QueuedEvent::KeyUp);
+  e.text = CanonicalKey(key);
+  queue_.push_back(std::move(e));
+}
+
 void EventSystem::InjectText(std::string text) {
   QueuedEvent e(QueuedEvent::Text);
   e.text = std::move(text);
@@ -95,6 +101,9 @@ std::string EventSystem::CanonicalKey(std::string_view key) {
 
 void EventSystem::ProcessEvents() {
   keysDown_.clear();
+  keysUp_.clear();
+  pressedThisFrame_.clear();
+  releasedThisFrame_.clear();
   processing_.swap(queue_);
   queue_.clear();
   for (const QueuedEvent& e : processing_) Handle(e);
@@ -116,23 +125,40 @@ const EventSystem::PointerState* EventSystem::FindState(int pointerId) const {
 
 void EventSystem::Handle(const QueuedEvent& e) {
   switch (e.type) {
-    case QueuedEvent::Key: HandleKey(e.text); return;
-    case QueuedEvent::Text: HandleText(e.text); return;
-    default: break;
+    case QueuedEvent::Key:
+      HandleKey(e.text);
+      return;
+    case QueuedEvent::KeyUp:
+      keysUp_.push_back(e.text);
+      return;
+    case QueuedEvent::Text:
+      HandleText(e.text);
+      return;
+    default:
+      break;
   }
   // The previous event's handlers may have opened a page or moved a list.
   ui_.UpdateCanvases();
   PointerState& s = State(e.pointerId);
   switch (e.type) {
     case QueuedEvent::Down:
-      if (s.pressed) Release(s);  // a lost release: end the old press where it is
+      if (s.pressed) {  // a lost release: end the old press where it is
+        releasedThisFrame_.push_back(e.pointerId);
+        Release(s);
+      }
       MoveTo(s, e.position);
+      pressedThisFrame_.push_back(e.pointerId);
       Press(s, e.button);
       break;
-    case QueuedEvent::Move: MoveTo(s, e.position); break;
+    case QueuedEvent::Move:
+      MoveTo(s, e.position);
+      break;
     case QueuedEvent::Up:
       MoveTo(s, e.position);
-      if (s.pressed) Release(s);
+      if (s.pressed) {
+        releasedThisFrame_.push_back(e.pointerId);
+        Release(s);
+      }
       break;
     case QueuedEvent::Scroll: {
       MoveTo(s, e.position);
@@ -142,7 +168,8 @@ void EventSystem::Handle(const QueuedEvent& e) {
       s.data.scrollDelta = {};
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -155,6 +182,13 @@ void EventSystem::MoveTo(PointerState& s, Vec2 position) {
   d.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
   d.Reset();
   EnterExit(d, d.pointerCurrentRaycast.gameObject.Get());
+  if (d.IsPointerMoving()) {
+    // A copy: a handler may leave or destroy what the pointer is over.
+    moveTargets_.assign(d.hovered.begin(), d.hovered.end());
+    for (const Ref<GameObject>& o : moveTargets_)
+      ExecuteEvents::Execute(o.Get(), d, &IPointerMoveHandler::OnPointerMove);
+    moveTargets_.clear();
+  }
   if (s.pressed) Drag(s);
 }
 
@@ -280,7 +314,10 @@ void EventSystem::HandleKey(const std::string& key) {
                      : key == "down" ? MoveDirection::Down
                      : key == "left" ? MoveDirection::Left
                                      : MoveDirection::Right;
-      axis.moveVector = key == "up" ? Vec2{0, 1} : key == "down" ? Vec2{0, -1} : key == "left" ? Vec2{-1, 0} : Vec2{1, 0};
+      axis.moveVector = key == "up"     ? Vec2{0, 1}
+                        : key == "down" ? Vec2{0, -1}
+                        : key == "left" ? Vec2{-1, 0}
+                                        : Vec2{1, 0};
       ExecuteEvents::Execute(selected.Get(), axis, &IMoveHandler::OnMove);
     }
   }
@@ -343,6 +380,19 @@ void EventSystem::SetSelectedGameObject(GameObject* object, BaseEventData& data)
   ExecuteEvents::Execute(old.Get(), data, &IDeselectHandler::OnDeselect);
   ExecuteEvents::Execute(object, data, &ISelectHandler::OnSelect);
   selecting_ = false;
+}
+
+bool EventSystem::GetKeyUp(std::string_view key) const {
+  std::string k = CanonicalKey(key);
+  return std::find(keysUp_.begin(), keysUp_.end(), k) != keysUp_.end();
+}
+
+bool EventSystem::PressedThisFrame(int pointerId) const {
+  return std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(), pointerId) != pressedThisFrame_.end();
+}
+
+bool EventSystem::ReleasedThisFrame(int pointerId) const {
+  return std::find(releasedThisFrame_.begin(), releasedThisFrame_.end(), pointerId) != releasedThisFrame_.end();
 }
 
 bool EventSystem::GetKeyDown(std::string_view key) const {

@@ -1,10 +1,12 @@
 #pragma once
-// Pointer and key input for the UI. Events are injected (by tests, the scenario runner, later
-// the window's input), queued, and handled in order in the frame's Input stage: each pointer
+// Pointer and key input for the UI. The Inject calls are the one entry point for every source of
+// input: tests, the scenario runner's person steps and the window's input all come through them,
+// so they are routed alike. Events are queued, and handled in order in the frame's Input stage: each pointer
 // event first brings the canvases up to date, then raycasts its position (GraphicRaycaster) and
 // sends the handler events (EventHandlers.h):
 //
-// - move: exit and enter as the pointer leaves and enters objects; while pressed, drag.
+// - move: exit and enter as the pointer leaves and enters objects; pointer move to every object
+//   the pointer is over (pressed or not); while pressed, drag.
 // - down: pointer down to the nearest down handler (or click handler) above the hit, which
 //   becomes the pressed object; the click count goes up when the same object is pressed again
 //   within 0.3 s of unscaled time; the nearest drag handler gets initialize-potential-drag.
@@ -18,8 +20,9 @@
 // - scroll: to the nearest scroll handler under the pointer.
 // - keys go to the selected object (key down first; if it did not use the event, "enter"
 //   submits, "back" cancels, "up"/"down"/"left"/"right" move the selection). Every key is also
-//   readable through GetKeyDown for the rest of the frame and published on OnKeyDown. Names are
-//   lower case; "escape" is read as "back" (the phone's back button) and "return" as "enter".
+//   readable through GetKeyDown for the rest of the frame and published on OnKeyDown. A key's
+//   release (InjectKeyUp) is only readable, through GetKeyUp. Names are lower case; "escape" is
+//   read as "back" (the phone's back button) and "return" as "enter".
 // - text goes to the selected object (an input field).
 #include <memory>
 #include <optional>
@@ -58,6 +61,9 @@ class EventSystem : public EngineModule {
   void InjectPointerUp(int pointerId, Vec2 screenPosition);
   void InjectScroll(int pointerId, Vec2 screenPosition, Vec2 delta);
   void InjectKey(std::string_view key);
+  void InjectKeyUp(std::string_view key);
+  // The phone's back button (the desktop's escape key).
+  void InjectBackKey() { InjectKey("back"); }
   void InjectText(std::string text);
   // Handles what is queued; the Input stage calls it. Events injected by handlers wait for the
   // next call.
@@ -80,15 +86,21 @@ class EventSystem : public EngineModule {
   void SetSelectedGameObject(GameObject* object, BaseEventData& data);
   bool AlreadySelecting() const { return selecting_; }
 
+  // Whether the pointer went down (up) in this frame's Input stage, wherever it was: for code that
+  // reacts to any touch on the screen, over the UI or not.
+  bool PressedThisFrame(int pointerId) const;
+  bool ReleasedThisFrame(int pointerId) const;
+
   // Keys handled in this frame's Input stage.
   bool GetKeyDown(std::string_view key) const;
+  bool GetKeyUp(std::string_view key) const;
   UiEvent<const std::string&>& OnKeyDown() { return keyDown_; }
   static std::string CanonicalKey(std::string_view key);
 
  private:
   struct PointerState;
   struct QueuedEvent {
-    enum Type { Down, Move, Up, Scroll, Key, Text };
+    enum Type { Down, Move, Up, Scroll, Key, KeyUp, Text };
     explicit QueuedEvent(Type t) : type(t) {}
     Type type;
     int pointerId = 0;
@@ -116,6 +128,10 @@ class EventSystem : public EngineModule {
   std::vector<QueuedEvent> processing_;
   std::vector<RaycastResult> hits_;
   std::vector<std::string> keysDown_;
+  std::vector<std::string> keysUp_;
+  std::vector<Ref<GameObject>> moveTargets_;
+  std::vector<int> pressedThisFrame_;
+  std::vector<int> releasedThisFrame_;
   Ref<GameObject> selected_;
   bool selecting_ = false;
   UiEvent<const std::string&> keyDown_;

@@ -19,6 +19,7 @@ bool Live(const Component& c) { return c.IsAlive() && c.Enabled(); }
 
 struct Walk {
   Canvas& canvas;
+  const Camera* camera;  // the canvas's UI camera, null for overlay
   Vec2 point;
   int sortingOrder;
   std::vector<RaycastResult>& results;
@@ -45,7 +46,7 @@ struct Walk {
       int myDepth = depth++;
       if (!graphic->raycastTarget || !blocks || !rect) continue;
       Vec3 world;
-      if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, point, world)) continue;
+      if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, point, camera, world)) continue;
       Vec3 local = rect->GetTransform().InverseTransformPoint(world);
       if (!rect->GetRect().Contains({local.x, local.y}) || !graphic->IsRaycastLocationValid(point)) continue;
       RaycastResult hit;
@@ -58,7 +59,7 @@ struct Walk {
       hit.worldPosition = world;
       results.push_back(std::move(hit));
     }
-    if (clips && rect && !RectTransformUtility::RectangleContainsScreenPoint(*rect, point)) return;
+    if (clips && rect && !RectTransformUtility::RectangleContainsScreenPoint(*rect, point, camera)) return;
     for (int i = 0; i < o.ChildCount(); ++i)
       if (GameObject* child = o.Child(i)) Visit(*child, blocks);
   }
@@ -79,7 +80,7 @@ void RaycastAll(UiModule& ui, Vec2 screenPoint, std::vector<RaycastResult>& resu
     // Groups above a nested canvas still apply to it.
     GameObject& root = canvas.GetGameObject();
     bool blocks = root.Parent() ? CanvasGroup::BlocksRaycastsAt(*root.Parent()) : true;
-    Walk walk{canvas, screenPoint, canvas.SortingOrder(), results, first};
+    Walk walk{canvas, canvas.EventCamera(), screenPoint, canvas.SortingOrder(), results, first};
     walk.Visit(root, blocks);
     std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
   }

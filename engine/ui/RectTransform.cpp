@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransformUtility.h"
 
 namespace Ember {
 
@@ -30,11 +31,16 @@ void from_json(const nlohmann::json& j, RectOffset& out) {
   for (const auto& [key, value] : j.items()) {
     if (!value.is_number()) throw std::invalid_argument("padding \"" + key + "\" must be a number");
     float v = value.get<float>();
-    if (key == "left") r.left = v;
-    else if (key == "right") r.right = v;
-    else if (key == "top") r.top = v;
-    else if (key == "bottom") r.bottom = v;
-    else throw std::invalid_argument("unknown padding key \"" + key + "\" (known: left, right, top, bottom)");
+    if (key == "left")
+      r.left = v;
+    else if (key == "right")
+      r.right = v;
+    else if (key == "top")
+      r.top = v;
+    else if (key == "bottom")
+      r.bottom = v;
+    else
+      throw std::invalid_argument("unknown padding key \"" + key + "\" (known: left, right, top, bottom)");
   }
   out = r;
 }
@@ -199,10 +205,18 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
   return corners;
 }
 
+Vec3 RectTransform::WorldPosition() const {
+  SyncTransform();
+  return GetTransform().Position();
+}
+
 Rect RectTransform::ScreenRect() const {
-  std::array<Vec3, 4> c = WorldCorners();
-  Vec2 min{c[0].x, c[0].y}, max = min;
-  for (const Vec3& p : c) {
+  std::array<Vec3, 4> world = WorldCorners();
+  const Camera* camera = RectTransformUtility::CanvasCamera(*this);
+  std::array<Vec2, 4> c;
+  for (std::size_t i = 0; i < c.size(); ++i) c[i] = RectTransformUtility::WorldToScreenPoint(camera, world[i]);
+  Vec2 min = c[0], max = min;
+  for (const Vec2& p : c) {
     min = {std::min(min.x, p.x), std::min(min.y, p.y)};
     max = {std::max(max.x, p.x), std::max(max.y, p.y)};
   }

@@ -68,7 +68,9 @@ class RectTransform : public Component {
   // Lower left, upper left, upper right, lower right.
   std::array<Vec3, 4> LocalCorners() const;
   std::array<Vec3, 4> WorldCorners() const;
-  // The screen-space bounds of the world corners (world space is screen pixels, see Canvas).
+  // Where the pivot is in world space (screen pixels for overlay canvases, see Canvas).
+  Vec3 WorldPosition() const;
+  // The screen-space bounds of the world corners, through the canvas's camera.
   Rect ScreenRect() const;
 
   // Sets the size along an axis, keeping the anchors.

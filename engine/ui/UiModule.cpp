@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,11 +23,17 @@ UiModule::~UiModule() = default;
 
 void UiModule::SetScreenSize(Vec2 size) {
   if (!(std::isfinite(size.x) && std::isfinite(size.y)) || size.x < 1 || size.y < 1) {
-    Log::Warningf("ui: screen size {}x{} is not a usable size; keeping {}x{}", size.x, size.y, screenSize_.x,
-                  screenSize_.y);
+    Log::Warningf("ui: screen size {}x{} is not a usable size; keeping {}x{}", size.x, size.y, ScreenSize().x,
+                  ScreenSize().y);
     return;
   }
-  screenSize_ = size;
+  engine_.GetModule<CameraSystem>().SetScreenSize(static_cast<int>(std::lround(size.x)),
+                                                  static_cast<int>(std::lround(size.y)));
+}
+
+Vec2 UiModule::ScreenSize() const {
+  const CameraSystem& cameras = engine_.GetModule<CameraSystem>();
+  return {static_cast<float>(cameras.ScreenWidth()), static_cast<float>(cameras.ScreenHeight())};
 }
 
 void UiModule::RegisterCanvas(Canvas& canvas) {
@@ -42,6 +49,8 @@ const std::vector<Canvas*>& UiModule::SortedCanvases() {
   for (Canvas* c : canvases_)
     if (c->SortsOnItsOwn()) sorted_.push_back(c);
   std::sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    bool aOverlay = !a->EventCamera(), bOverlay = !b->EventCamera();
+    if (aOverlay != bOverlay) return bOverlay;  // overlays draw over camera canvases
     if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
     return a->EnableOrder() < b->EnableOrder();
   });

@@ -28,9 +28,11 @@ class UiModule : public EngineModule {
   UiModule(const UiModule&) = delete;
   UiModule& operator=(const UiModule&) = delete;
 
-  // The screen in pixels. Headless runs keep the default; the window sets its drawable size.
-  Vec2 ScreenSize() const { return screenSize_; }
-  // Sizes below one pixel are bad input: logged, and the screen keeps its size.
+  // The screen in pixels: the camera system's, so UI and cameras agree. Headless runs keep the
+  // default; the window sets its drawable size.
+  Vec2 ScreenSize() const;
+  // Sizes below one pixel are bad input: logged, and the screen keeps its size. Rounded to
+  // whole pixels.
   void SetScreenSize(Vec2 size);
 
   void RegisterCanvas(Canvas& canvas);
@@ -59,7 +61,6 @@ class UiModule : public EngineModule {
 
  private:
   Engine& engine_;
-  Vec2 screenSize_ = kDefaultScreenSize;
   // Canvases and selectables leave in OnDisable, which always runs before they are destroyed.
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;

@@ -153,6 +153,24 @@ elseif(CASE STREQUAL "passing-scenario")
   expect_json_type(r.json NULL scenario failed)
   expect_json(r.json 40 frames)  # 10 frames, then 0.5 s
 
+elseif(CASE STREQUAL "ui-scenario")
+  # Taps, a key and a drag on a drop-down drawn by a UI camera in a small content scene, checked
+  # through its texts.
+  run_vesmark(--headless --content-dir "${UI_CONTENT}" --scene Widgets
+              --scenario "${SCENARIOS}/UiWidgets.json" --report r.json ${DATA_ARGS})
+  expect_exit(0)
+  expect_json(r.json 12 scenario steps)
+  expect_json(r.json 12 scenario completed)
+  expect_json_type(r.json NULL scenario failed)
+
+elseif(CASE STREQUAL "ui-scenario-failing")
+  run_vesmark(--headless --content-dir "${UI_CONTENT}" --scene Widgets
+              --scenario "${SCENARIOS}/UiWidgetsWrongChoice.json" --report r.json ${DATA_ARGS})
+  expect_exit(1)
+  expect_contains(stderr "${RUN_STDERR}"
+    "scenario: step 3 (expect {\"equals\":\"Easy\",\"text\":\"Canvas/Difficulty/Caption\"}): \"Canvas/Difficulty/Caption\" reads \"Normal\", expected \"Easy\"")
+  expect_json(r.json 2 scenario completed)
+
 elseif(CASE STREQUAL "failing-scenario")
   run_vesmark(--headless --scenario "${SCENARIOS}/WrongScene.json" --report r.json ${DATA_ARGS})
   expect_exit(1)

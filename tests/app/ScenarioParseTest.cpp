@@ -19,7 +19,8 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {R"([1])", "step 1: a step must be an object, got number"},
       {R"([{}])", "step 1: empty step"},
       {R"([{"waitFrames": 1}, {"tapp": 1}])",
-       "step 2: unknown step \"tapp\" (known steps: expect, wait, waitFrames, waitUntil)"},
+       "step 2: unknown step \"tapp\" (known steps: drag, expect, key, longPress, press, release, tap, wait, "
+       "waitFrames, waitUntil)"},
       {R"([{"timeout": 2}])", "step 1: unknown step \"timeout\""},  // an option alone is no step
       {R"([{"wait": 1, "expect": {"scene": "A"}}])", "step 1: one step per object"},
       {R"([{"wait": 1, "timeout": 2}])", "step 1: unknown key \"timeout\" in a wait step"},
@@ -29,13 +30,14 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {R"([{"waitFrames": 1.5}])", "step 1: waitFrames must be a whole number >= 0, got 1.5"},
       {R"([{"waitFrames": -2}])", "step 1: waitFrames must be a whole number >= 0, got -2"},
       {R"([{"waitUntil": "SC Start"}])",
-       "step 1: waitUntil: expected an object of expectations (scene), got \"SC Start\""},
+       "step 1: waitUntil: expected an object of expectations (active, scene, state, text), got \"SC Start\""},
       {R"([{"waitUntil": {"scene": 3}}])", "step 1: waitUntil: scene must be a scene name, got 3"},
       {R"([{"waitUntil": {"scene": "A"}, "timeout": "5"}])",
        "step 1: timeout must be a number of seconds >= 0, got \"5\""},
       {R"([{"waitUntil": {"scene": "A"}, "timeout": -1}])", "step 1: timeout must be a number of seconds >= 0"},
       {R"([{"expect": {}}])", "step 1: expect: expected an object of expectations"},
-      {R"([{"expect": {"colour": "red"}}])", "step 1: expect: unknown expectation \"colour\" (known: scene)"},
+      {R"([{"expect": {"colour": "red"}}])",
+       "step 1: expect: unknown expectation \"colour\" (known: active, scene, state, text)"},
       {R"([{"expect": {"scene": ""}}])", "step 1: expect: scene must be a scene name, got \"\""},
   };
   ScenarioKinds kinds = BuiltInScenarioKinds();
@@ -71,21 +73,29 @@ TEST(ParseScenario, KeepsStepsInOrderWithTheirKinds) {
 
 TEST(ParseScenario, AcceptsKindsRegisteredLater) {
   ScenarioKinds kinds = BuiltInScenarioKinds();
-  kinds.AddStep({"tap",
-                 {"button"},
+  kinds.AddStep({"poke",
+                 {"finger"},
                  [](const nlohmann::json& step, const ScenarioKinds&) {
-                   return step.at("tap").is_string() ? std::string() : std::string("tap needs an object path");
+                   return step.at("poke").is_string() ? std::string() : std::string("poke needs an object path");
                  },
                  [](const nlohmann::json&, StepContext&) { return StepResult::Done(); }});
-  kinds.AddExpectation({"active", nullptr, [](const nlohmann::json&, Ember::Engine&) { return std::string(); }});
+  kinds.AddExpectation(
+      {"lit", {"brightness"}, nullptr, [](const nlohmann::json&, Ember::Engine&, const ScenarioKinds&) {
+         return std::string();
+       }});
 
   ScenarioParseResult r = ParseScenarioText(
-      R"([{"tap": "Canvas/Play", "button": 0}, {"expect": {"active": "Canvas", "scene": "A"}}])", "play.json", kinds);
+      R"([{"poke": "Canvas/Play", "finger": 0}, {"expect": {"lit": "Canvas", "brightness": 2, "scene": "A"}}])",
+      "play.json", kinds);
   ASSERT_TRUE(r.scenario) << r.error;
-  EXPECT_EQ(r.scenario->steps[0].key, "tap");
+  EXPECT_EQ(r.scenario->steps[0].key, "poke");
 
-  ScenarioParseResult bad = ParseScenarioText(R"([{"tap": 3}])", "play.json", kinds);
-  EXPECT_EQ(bad.error, "play.json: step 1: tap needs an object path");
+  ScenarioParseResult bad = ParseScenarioText(R"([{"poke": 3}])", "play.json", kinds);
+  EXPECT_EQ(bad.error, "play.json: step 1: poke needs an object path");
+  // An option belongs to the kind it is registered with; alone it is no expectation.
+  ScenarioParseResult orphan =
+      ParseScenarioText(R"([{"expect": {"brightness": 2, "scene": "A"}}])", "play.json", kinds);
+  EXPECT_NE(orphan.error.find("unknown expectation \"brightness\""), std::string::npos) << orphan.error;
 }
 
 TEST(LoadScenarioFile, NamesAMissingFile) {

@@ -153,10 +153,11 @@ TEST_F(ScenarioRun, RegisteredStepKindsRunWithoutChangingTheRunner) {
                     if (c.engine.GetTime().FrameCount() - c.startFrame > 100) return StepResult::Fail("runaway");
                     return calls >= step.at("countTo").get<int>() ? StepResult::Done() : StepResult::NotYet();
                   }});
-  kinds_.AddExpectation({"frame", nullptr, [](const nlohmann::json& value, Ember::Engine& engine) {
-                           return engine.GetTime().FrameCount() == value.get<long long>() ? std::string()
-                                                                                          : std::string("wrong frame");
-                         }});
+  kinds_.AddExpectation(
+      {"frame", {}, nullptr, [](const nlohmann::json& e, Ember::Engine& engine, const ScenarioKinds&) {
+         return engine.GetTime().FrameCount() == e.at("frame").get<long long>() ? std::string()
+                                                                                : std::string("wrong frame");
+       }});
   HeadlessRunResult r = Play(R"([{"countTo": 4}, {"expect": {"frame": 3}}, {"waitUntil": {"frame": 6}}])");
   EXPECT_EQ(r.end, RunEnd::ScenarioFinished) << runner_->FailureLine();
   EXPECT_EQ(calls, 4);

@@ -39,7 +39,14 @@ TEST_F(RectLayout, ChildBoxesFollowAnchorsPivotAndSizeInAStretchedParent) {
       {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {490, 935, 100, 50}},
       {"top left", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}, {0, -100, 200, 100}, {110, 1600, 200, 100}},
       {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 80}, {-420, 0, 840, 80}, {120, 230, 840, 80}},
-      {"inset fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {10, 0}, {-100, -100}, {-390, -710, 780, 1420}, {160, 250, 780, 1420}},
+      {"inset fill",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {10, 0},
+       {-100, -100},
+       {-390, -710, 780, 1420},
+       {160, 250, 780, 1420}},
       {"right edge", {1, 0.5f}, {1, 0.5f}, {1, 0}, {0, 0}, {50, 60}, {-50, 0, 50, 60}, {930, 960, 50, 60}},
   };
   for (const auto& c : cases) {
@@ -64,7 +71,8 @@ TEST_F(RectLayout, ChildBoxesFollowAnchorsPivotAndSizeInAStretchedParent) {
 
 TEST_F(RectLayout, OffsetsAndEdgeInsetsSetTheSameBox) {
   RectTransform& panel = Panel();
-  RectTransform& r = Box("Child", &panel.GetGameObject(), {0.2f, 0.1f}, {0.8f, 0.3f}, {0.25f, 0.75f}, {12, -8}, {30, 40});
+  RectTransform& r =
+      Box("Child", &panel.GetGameObject(), {0.2f, 0.1f}, {0.8f, 0.3f}, {0.25f, 0.75f}, {12, -8}, {30, 40});
   // Offsets are where the corners sit from their anchors; setting them back changes nothing.
   Vec2 min = r.OffsetMin(), max = r.OffsetMax();
   ExpectNear(min, Vec2{12 - 30 * 0.25f, -8 - 40 * 0.75f});
@@ -129,7 +137,8 @@ TEST_F(RectLayout, ScreenPointsRoundTripThroughRotatedAndScaledBoxes) {
     r.GetTransform().SetLocalEulerAngles(c.euler);
     r.GetTransform().SetLocalScale(c.scale);
     for (Vec2 local : {Vec2{0, 0}, Vec2{-80, 70}, Vec2{200, -110}}) {
-      Vec2 screen = RectTransformUtility::WorldToScreenPoint(r.GetTransform().TransformPoint({local.x, local.y, 0}));
+      Vec2 screen =
+          RectTransformUtility::WorldToScreenPoint(nullptr, r.GetTransform().TransformPoint({local.x, local.y, 0}));
       Vec2 back;
       ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(r, screen, back));
       ExpectNear(back, local, 2e-2f);
@@ -152,8 +161,8 @@ TEST_F(RectLayout, CanvasScalesTheReferenceResolutionToTheScreen) {
   const Case cases[] = {
       {{1080, 1920}, 0, 1},
       {{540, 960}, 0.5f, 0.5f},
-      {{1080, 2400}, 0, 1},              // a taller phone, matching the width
-      {{1080, 2400}, 1, 1.25f},          // matching the height
+      {{1080, 2400}, 0, 1},                    // a taller phone, matching the width
+      {{1080, 2400}, 1, 1.25f},                // matching the height
       {{1080, 2400}, 0.5f, std::sqrt(1.25f)},  // the blend is geometric
   };
   for (const auto& c : cases) {
