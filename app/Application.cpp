@@ -16,7 +16,10 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "game/core/CoreComponents.h"
+#include "game/foundation/audio/AudioManagerComponents.h"
+#include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "game/foundation/tween/TweenComponents.h"
 
 namespace Vesmark::App {
 
@@ -34,6 +37,9 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterCoreComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterSdkComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterTweenComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterAudioManagerComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
 }
 
 Application::~Application() = default;

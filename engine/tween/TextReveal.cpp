@@ -9,10 +9,10 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Walks `text`, handing each tag and each visible character to `emit(piece, isTag)`.
 template <typename Fn>
-void Walk(std::string_view text, Fn&& emit) {
+void Walk(std::string_view text, bool richText, Fn&& emit) {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (std::size_t tag = TagLengthAt(text, i)) {
+    if (std::size_t tag = richText ? TagLengthAt(text, i) : 0) {
       emit(text.substr(i, tag), true);
       i += tag;
       continue;
@@ -53,24 +53,24 @@ std::size_t CharacterLengthAt(std::string_view text, std::size_t at) {
   return len;
 }
 
-int CountVisibleCharacters(std::string_view text) {
+int CountVisibleCharacters(std::string_view text, bool richText) {
   int count = 0;
-  Walk(text, [&](std::string_view, bool isTag) {
+  Walk(text, richText, [&](std::string_view, bool isTag) {
     if (!isTag) ++count;
   });
   return count;
 }
 
-void AppendVisiblePrefix(std::string_view text, int count, std::string& out) {
+void AppendVisiblePrefix(std::string_view text, int count, std::string& out, bool richText) {
   int seen = 0;
-  Walk(text, [&](std::string_view piece, bool isTag) {
+  Walk(text, richText, [&](std::string_view piece, bool isTag) {
     if (isTag || seen++ < count) out.append(piece);
   });
 }
 
-void AppendWithoutVisiblePrefix(std::string_view text, int count, std::string& out) {
+void AppendWithoutVisiblePrefix(std::string_view text, int count, std::string& out, bool richText) {
   int seen = 0;
-  Walk(text, [&](std::string_view piece, bool isTag) {
+  Walk(text, richText, [&](std::string_view piece, bool isTag) {
     if (isTag || seen++ >= count) out.append(piece);
   });
 }

@@ -8,13 +8,13 @@
 
 namespace Ember {
 
-int CountVisibleCharacters(std::string_view text);
+int CountVisibleCharacters(std::string_view text, bool richText = true);
 
 // Appends `text` keeping only its first `count` visible characters and every tag, so the markup
 // stays balanced at each step of a reveal.
-void AppendVisiblePrefix(std::string_view text, int count, std::string& out);
+void AppendVisiblePrefix(std::string_view text, int count, std::string& out, bool richText = true);
 // Appends `text` without its first `count` visible characters, keeping every tag.
-void AppendWithoutVisiblePrefix(std::string_view text, int count, std::string& out);
+void AppendWithoutVisiblePrefix(std::string_view text, int count, std::string& out, bool richText = true);
 
 // The byte length of the tag starting at text[at], or 0 when no tag starts there.
 std::size_t TagLengthAt(std::string_view text, std::size_t at);

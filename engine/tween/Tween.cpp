@@ -9,6 +9,7 @@
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenMath.h"
+#include "engine/ui/Label.h"
 
 namespace Ember {
 
@@ -319,14 +320,27 @@ Tween Tween::Punch(std::function<Vec3()> getter, std::function<void(Vec3)> sette
 }
 
 Tween Tween::Text(std::function<std::string()> getter, std::function<void(const std::string&)> setter,
-                  std::string endText, float duration) {
-  return TweenManager::Get().NewText(std::move(getter), std::move(setter), std::move(endText), duration);
+                  std::string endText, float duration, bool richText) {
+  return TweenManager::Get().NewText(std::move(getter), std::move(setter), std::move(endText), duration, richText, {});
+}
+
+Tween Tween::Text(Label& label, std::string endText, float duration) {
+  Ref<Label> ref(&label);
+  auto get = [ref] {
+    Label* l = ref.Get();
+    return l ? l->Text() : std::string();
+  };
+  auto set = [ref](const std::string& text) {
+    if (Label* l = ref.Get()) l->SetText(text);
+  };
+  return TweenManager::Get().NewText(std::move(get), std::move(set), std::move(endText), duration, label.RichText(),
+                                     ref);
 }
 
 Tween Tween::Path(std::function<Vec3()> getter, std::function<void(Vec3)> setter, std::vector<Vec3> points,
                   float duration, bool closed, int resolution) {
   return TweenManager::Get().NewPath(std::move(getter), std::move(setter), std::move(points), duration, closed,
-                                     resolution);
+                                     resolution, {});
 }
 
 // ---- transform starters -----------------------------------------------------------------------
@@ -427,6 +441,32 @@ Tween Tween::PunchPosition(Transform& transform, Vec3 punch, float duration, int
   auto a = Access(transform, ReadLocalPosition, WriteLocalPosition);
   return TweenManager::Get().NewPunch(std::move(a.get), std::move(a.set), Pack(punch), duration, vibrato, elasticity,
                                       a.owner);
+}
+
+Tween Tween::Path(Transform& transform, std::vector<Vec3> points, float duration, bool closed, int resolution) {
+  Ref<GameObject> owner(&transform.GetGameObject());
+  auto get = [owner] {
+    GameObject* o = owner.Get();
+    return o ? o->GetTransform().Position() : Vec3{};
+  };
+  auto set = [owner](Vec3 p) {
+    if (GameObject* o = owner.Get()) o->GetTransform().SetPosition(p);
+  };
+  return TweenManager::Get().NewPath(std::move(get), std::move(set), std::move(points), duration, closed, resolution,
+                                     owner);
+}
+
+Tween Tween::LocalPath(Transform& transform, std::vector<Vec3> points, float duration, bool closed, int resolution) {
+  Ref<GameObject> owner(&transform.GetGameObject());
+  auto get = [owner] {
+    GameObject* o = owner.Get();
+    return o ? o->GetTransform().LocalPosition() : Vec3{};
+  };
+  auto set = [owner](Vec3 p) {
+    if (GameObject* o = owner.Get()) o->GetTransform().SetLocalPosition(p);
+  };
+  return TweenManager::Get().NewPath(std::move(get), std::move(set), std::move(points), duration, closed, resolution,
+                                     owner);
 }
 
 // ---- sequences --------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 
 namespace Ember {
 
+class Label;
 class Transform;
 class TweenManager;
 namespace TweenDetail {
@@ -196,15 +197,24 @@ class Tween : public TweenOptions<Tween> {
                      int vibrato = 10, float elasticity = 1);
 
   // Types `endText` over the start text, character by character (see TextReveal.h for what a
-  // character is); the setter runs only when the shown text changes.
+  // character is); the setter runs only when the shown text changes. With `richText` off, tags
+  // are typed out like any other characters.
   static Tween Text(std::function<std::string()> getter, std::function<void(const std::string&)> setter,
-                    std::string endText, float duration);
+                    std::string endText, float duration, bool richText = true);
+  // The same into a label, whose tween it is (killed with it, found by Kill(&label)); tags are
+  // kept whole when the label shows rich text.
+  static Tween Text(Label& label, std::string endText, float duration);
 
   // Moves along a Catmull-Rom spline through `points` at constant speed (arc length measured with
   // `resolution` samples per segment). Closed: a loop back to the first point. The getter is read
   // only for SetRelative.
   static Tween Path(std::function<Vec3()> getter, std::function<void(Vec3)> setter, std::vector<Vec3> points,
                     float duration, bool closed = true, int resolution = 10);
+  // A transform along such a path, through world or local positions; the target is its GameObject.
+  static Tween Path(Transform& transform, std::vector<Vec3> points, float duration, bool closed = true,
+                    int resolution = 10);
+  static Tween LocalPath(Transform& transform, std::vector<Vec3> points, float duration, bool closed = true,
+                         int resolution = 10);
 
   // A transform's pose; the target is its GameObject.
   static Tween Move(Transform& transform, Vec3 endPosition, float duration);

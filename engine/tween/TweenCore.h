@@ -87,6 +87,7 @@ struct TweenCore {
   int revealFrom = 0;   // visible characters shown at progress 0
   int revealTotal = 0;  // visible characters of the end text
   int lastRevealed = -1;
+  bool richText = true;  // tags are kept whole and do not count as characters
 
   // Path tweens.
   std::function<Vec3()> getPoint;

@@ -97,16 +97,18 @@ Tween TweenManager::NewPunch(std::function<Vec4()> get, std::function<void(const
 }
 
 Tween TweenManager::NewText(std::function<std::string()> get, std::function<void(const std::string&)> set,
-                            std::string endText, float duration) {
+                            std::string endText, float duration, bool richText, TweenTarget target) {
   Core& c = Acquire(Kind::Text, duration);
   c.getText = std::move(get);
   c.setText = std::move(set);
   c.rawEndText = std::move(endText);
+  c.richText = richText;
+  c.target = std::move(target);
   return Tween(*this, c);
 }
 
 Tween TweenManager::NewPath(std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> points,
-                            float duration, bool closed, int resolution) {
+                            float duration, bool closed, int resolution, TweenTarget target) {
   if (points.empty()) Log::Warning("path tween has no points; it only waits out its time");
   if (resolution < 1) {
     Log::Warningf("path tween resolution {} is below 1; using 10", resolution);
@@ -118,6 +120,7 @@ Tween TweenManager::NewPath(std::function<Vec3()> get, std::function<void(Vec3)>
   c.rawPoints = std::move(points);
   c.pathClosed = closed;
   c.pathResolution = resolution;
+  c.target = std::move(target);
   return Tween(*this, c);
 }
 
@@ -160,6 +163,7 @@ void TweenManager::Release(Core& c) {
   c.shown.clear();
   c.revealFrom = c.revealTotal = 0;
   c.lastRevealed = -1;
+  c.richText = true;
   c.getPoint = nullptr;
   c.setPoint = nullptr;
   c.rawPoints.clear();
@@ -197,6 +201,9 @@ void TweenManager::Compact() {
   std::size_t kept = 0;
   for (Core* c : active_) {
     if (c->parent) continue;  // its sequence holds it now
+    // Released just now with the sequence that held it (it was listed after the sequence, so
+    // its parent link was already cleared): back in the pool, not a tween of ours any more.
+    if (c->state == State::Free) continue;
     if (c->state == State::Dead) {
       Release(*c);
       continue;
@@ -261,8 +268,8 @@ void TweenManager::Resolve(Core& c) {
     c.endText.assign(c.relative ? c.capturedText : std::string_view{});
     c.endText.append(c.rawEndText);
     if (c.from) std::swap(c.startText, c.endText);
-    c.revealFrom = c.relative && !c.from ? CountVisibleCharacters(c.startText) : 0;
-    c.revealTotal = CountVisibleCharacters(c.endText);
+    c.revealFrom = c.relative && !c.from ? CountVisibleCharacters(c.startText, c.richText) : 0;
+    c.revealTotal = CountVisibleCharacters(c.endText, c.richText);
     c.lastRevealed = -1;
     return;
   }
@@ -340,6 +347,12 @@ bool TweenManager::Goto(Core& c, double position, bool toEnd) {
 }
 
 void TweenManager::Render(Core& c, long long loop, double within) {
+  // A callback of this frame (a start, a loop end, another tween's) may have destroyed the
+  // target since the walk checked it: end the tween rather than write into a dead object.
+  if (!c.target.IsAlive()) {
+    KillCore(c);
+    return;
+  }
   const double d = c.duration;
   bool backwards = c.loopType == LoopType::Yoyo && (loop % 2 == 1);
   if (c.kind == Kind::Sequence) {
@@ -402,12 +415,12 @@ void TweenManager::RenderText(Core& c, float progress) {
   if (shown >= c.revealTotal) {
     c.shown.append(c.endText);
   } else if (c.relative && !c.from) {
-    AppendVisiblePrefix(c.endText, shown, c.shown);
+    AppendVisiblePrefix(c.endText, shown, c.shown, c.richText);
   } else if (shown == 0) {
     c.shown.append(c.startText);
   } else {
-    AppendVisiblePrefix(c.endText, shown, c.shown);
-    AppendWithoutVisiblePrefix(c.startText, shown, c.shown);
+    AppendVisiblePrefix(c.endText, shown, c.shown, c.richText);
+    AppendWithoutVisiblePrefix(c.startText, shown, c.shown, c.richText);
   }
   c.setText(c.shown);
 }

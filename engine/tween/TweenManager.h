@@ -71,9 +71,9 @@ class TweenManager : public EngineModule {
   Tween NewPunch(std::function<Vec4()> get, std::function<void(const Vec4&)> set, Vec4 punch, float duration,
                  int vibrato, float elasticity, TweenTarget target);
   Tween NewText(std::function<std::string()> get, std::function<void(const std::string&)> set, std::string endText,
-                float duration);
+                float duration, bool richText, TweenTarget target);
   Tween NewPath(std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> points, float duration,
-                bool closed, int resolution);
+                bool closed, int resolution, TweenTarget target);
   Sequence NewSequence();
 
   Core& Acquire(TweenDetail::Kind kind, float duration);

@@ -218,6 +218,25 @@ TEST_F(Sequences, RefuseWhatTheyCannotTake) {
   EXPECT_FLOAT_EQ(fresh.Duration(), 1);
 }
 
+TEST_F(Sequences, KilledBeforeItFirstPlaysFreesItsTweensOnce) {
+  // Made before its tweens, killed before the manager's next update.
+  Sequence s = Sequence::Create();
+  s.Append(MoveX(1, 1)).Append(MoveX(2, 1));
+  s.Kill();
+  Frames(1);
+  EXPECT_EQ(tweens.ActiveCount(), 0);
+  EXPECT_EQ(tweens.FreeRecordCount(), tweens.RecordCount());
+  // The records come back one by one: each new tween moves once per frame.
+  float y = 0;
+  float z = 0;
+  MoveValue(y, 1, 1);
+  MoveValue(z, 1, 1);
+  EXPECT_EQ(tweens.ActiveCount(), 2);
+  Seconds(0.5);
+  EXPECT_NEAR(y, 0.5f, 1e-3);
+  EXPECT_NEAR(z, 0.5f, 1e-3);
+}
+
 TEST_F(Sequences, CallbackMayKillItsOwnSequence) {
   float y = 0;
   Sequence s;

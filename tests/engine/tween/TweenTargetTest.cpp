@@ -34,6 +34,40 @@ TEST_F(TweenTargets, DestroyedObjectKillsItsTweensBeforeTheyWriteAgain) {
   EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+TEST_F(TweenTargets, TargetDestroyedByItsOwnCallbackIsNotWrittenAgain) {
+  // Destroyed at the start or at a loop end, between the manager's check and the next write.
+  struct Case {
+    const char* when;
+    bool atStart;
+  };
+  for (Case c : {Case{"start", true}, Case{"loop end", false}}) {
+    SCOPED_TRACE(c.when);
+    GameObject* target = engine.CreateObject("Target");
+    Ref<GameObject> ref(target);
+    int writesAfterDeath = 0;
+    int killed = 0;
+    auto destroy = [&] {
+      if (GameObject* o = ref.Get()) engine.DestroyImmediate(o);
+    };
+    Tween t = Tween::To([] { return 0.0f; },
+                        [&](float) {
+                          if (!ref) ++writesAfterDeath;
+                        },
+                        1.0f, 0.5f)
+                  .SetTarget(target)
+                  .SetLoops(3)
+                  .OnKill([&] { ++killed; });
+    if (c.atStart)
+      t.OnStart(destroy);
+    else
+      t.OnStepComplete(destroy);
+    Seconds(2);
+    EXPECT_EQ(writesAfterDeath, 0);
+    EXPECT_EQ(killed, 1);
+    EXPECT_FALSE(t.IsActive());
+  }
+}
+
 TEST_F(TweenTargets, ComponentDestroyedMidFrameStopsItsTweenInThatFrame) {
   // The first tween destroys the component the second one writes to, inside the same walk.
   float dummy = 0;

@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the two-state tween components (and the post-processing volume they animate)
+// with the content loader.
+namespace Ember {
+class ComponentRegistry;
+}
+
+namespace Vesmark {
+
+void RegisterTweenComponents(Ember::ComponentRegistry& registry);
+
+}  // namespace Vesmark
