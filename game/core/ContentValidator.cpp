@@ -30,7 +30,7 @@ const char* FolderOf(RefKind kind) {
     case RefKind::Sprite:
       return "sprites";
     case RefKind::Sound:
-      return "sounds";
+      return "audio/data";  // sound assets (clips with their volume, pitch and mixer group)
     case RefKind::Material:
       return "materials";
     case RefKind::Profile:
@@ -88,7 +88,7 @@ bool Context::FolderExists(RefKind kind) {
 bool Context::Resolves(RefKind kind, const std::string& name) {
   std::error_code ec;
   std::filesystem::path folder = contentDir_ / FolderOf(kind);
-  if (kind == RefKind::Template || kind == RefKind::Scene)
+  if (kind == RefKind::Template || kind == RefKind::Scene || kind == RefKind::Sound)
     return std::filesystem::is_regular_file(folder / (name + ".json"), ec);
   auto [it, fresh] = stems_.try_emplace(kind);
   if (fresh) {
@@ -126,9 +126,8 @@ std::string ContentCheckReport::Summary() const {
       "{} documents, {} weapons, {} equipment, {} vehicles, {} fragments, {} supplies, {} chapters of {} levels, "
       "{} challenge areas of {} levels, {} draw pools, {} sign-in weeks; references: {} resolved, {} not yet present "
       "(battle content), {} unchecked (no folder yet); {} problems",
-      documents, weapons, equipment, vehicles, fragments, supplies, chapters, levels, challengeAreas,
-      challengeLevels, drawPools, signInWeeks, referencesResolved, referencesNotYetPresent, referencesUnchecked,
-      problems.size());
+      documents, weapons, equipment, vehicles, fragments, supplies, chapters, levels, challengeAreas, challengeLevels,
+      drawPools, signInWeeks, referencesResolved, referencesNotYetPresent, referencesUnchecked, problems.size());
 }
 
 void ContentValidator::CheckAssets(const ConfigAssets& assets, const ConfigAssetNames& names,

@@ -7,12 +7,12 @@
 // `vesmark --check-content [DIR]`.
 //
 // Each reference kind is looked up in its folder of the content: templates/<name>.json,
-// scenes/<name>.json, and a file of that name with any extension in sprites/, sounds/,
-// materials/ and profiles/. A folder that does not exist yet is not checked (the summary counts
-// those references as unchecked). The battle's own content — level scenes, vehicle, projectile,
-// effect and enemy templates, battle sounds and materials — comes with the battle; until
-// kBattleContentShipped is true a missing piece of it is counted as "not yet present" instead of
-// failing.
+// scenes/<name>.json, sound assets audio/data/<name>.json, and a file of that name with any
+// extension in sprites/, materials/ and profiles/. A folder that does not exist yet is not
+// checked (the summary counts those references as unchecked). The battle's own content — level
+// scenes, vehicle, projectile, effect and enemy templates, battle sounds and materials — comes
+// with the battle; until kBattleContentShipped is true a missing piece of it is counted as "not
+// yet present" instead of failing.
 #include <filesystem>
 #include <string>
 #include <vector>

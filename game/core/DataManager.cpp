@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/save/PlayerData.h"
 
 namespace Vesmark {
 
@@ -28,5 +29,6 @@ Vesmark::PrefabCategory& DataManager::PrefabCategory() { return Served().prefabC
 Vesmark::FactionCategory& DataManager::FactionCategory() { return Served().factionCategory; }
 Vesmark::GlobalData& DataManager::GlobalData() { return Served().globalData; }
 Vesmark::QualityData& DataManager::QualityData() { return Served().qualityData; }
+Vesmark::PlayerData& DataManager::PlayerData() { return LivePlayerData(); }
 
 }  // namespace Vesmark

@@ -4,8 +4,9 @@
 // part of the game reaches configuration through the static accessors below. The assets are
 // read once, when the object wakes, and serve the whole run.
 //
-// The saved player state (`PlayerData`, the fifth asset of this service) is added with the save
-// file; until then the service holds the four configuration assets only.
+// The fifth accessor, PlayerData(), serves the live saved state; the save module keeps that one
+// object for the whole run (game/core/save/), so it is the same whether or not this service has
+// been made yet.
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
@@ -14,6 +15,8 @@
 #include "game/foundation/ResourceService.h"
 
 namespace Vesmark {
+
+struct PlayerData;
 
 class DataManager : public Ember::Component {
   EMBER_COMPONENT(DataManager)
@@ -40,6 +43,7 @@ class DataManager : public Ember::Component {
   static Vesmark::FactionCategory& FactionCategory();
   static Vesmark::GlobalData& GlobalData();
   static Vesmark::QualityData& QualityData();
+  static Vesmark::PlayerData& PlayerData();
 
   const ConfigAssets& Assets() const { return assets_; }
   ConfigAssets& Assets() { return assets_; }

@@ -35,7 +35,7 @@ namespace Vesmark {
 class ConfigReader;
 
 struct GlobalData {
-  std::string versionId;  // save-format version; a save of another version is reset
+  std::string versionId;   // save-format version; a save of another version is reset
   int initMoney = 999999;  // gold of a new player
   std::vector<DollarShopItem> initDollarShopItemList;
   std::string lowDrawPoolProfile;   // lucky-draw prize pictures (sprites)
@@ -58,7 +58,7 @@ struct GlobalData {
   std::vector<LogDayBonus> chapterBonusList;  // one per chapter
   int maxHangUpCoin = 1000;
   float eachMinuteCoinCount = 2;
-  float increasePercentage = 20;  // idle-income cap growth per chapter passed
+  float increasePercentage = 20;                             // idle-income cap growth per chapter passed
   std::vector<MaxVehicleUpgradeItem> maxVehicleUpValueList;  // by UpgradeAttributeType
   std::vector<MaxWeaponUpgradeItem> maxUpgradeValueList;     // by UpgradeType
   int maxRarityLv = 5;
@@ -124,6 +124,15 @@ struct GlobalData {
   const VehicleData* VehicleById(int id) const;
   const FragmentData* FragmentById(int id) const;
   const FragmentData* FragmentOfType(FragmentType type) const;
+
+  // Debug operation (the settings page's debug controls): adds 10,000,000 gold and 10,000,000
+  // development points through the currency facade, so both are saved and published. A total
+  // stops at the largest int instead of wrapping round to a debt.
+  void GetLotGoldCoin() const;
+
+  // Authoring aid for the sign-in calendar: appends one week of seven days, each holding one
+  // bonus with every field zero, for a designer to fill in.
+  void InitNewWeekLogBonus();
 };
 
 void ReadConfig(ConfigReader& r, const nlohmann::json& j, GlobalData& out);

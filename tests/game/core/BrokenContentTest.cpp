@@ -1,10 +1,14 @@
 // Each row breaks one rule in a copy of the shipped content (patched in memory) and expects the
 // validator to name it: the file, the field path and the value.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "tests/game/core/ConfigTestSupport.h"
 
@@ -76,8 +80,8 @@ std::vector<BrokenCase> Cases() {
        "drawPoolList[0].drawItemList[2].itemRarity", "神话_特殊"},
       {"the daily shop prices every rarity it rolls", Doc::Global, [](json& g) { EraseLast(g["armamentPriceList"]); },
        "armamentPriceList", "4 entries"},
-      {"daily offers are armament", Doc::Global,
-       [](json& g) { g["initDailyShopItemList"][0]["itemType"] = "金币"; }, "initDailyShopItemList[0].itemType", "金币"},
+      {"daily offers are armament", Doc::Global, [](json& g) { g["initDailyShopItemList"][0]["itemType"] = "金币"; },
+       "initDailyShopItemList[0].itemType", "金币"},
       {"a video entry can be watched", Doc::Global,
        [](json& g) { g["initDollarShopItemList"][0]["everyDayAdCount"] = 0; },
        "initDollarShopItemList[0].everyDayAdCount", "0"},
@@ -93,16 +97,15 @@ std::vector<BrokenCase> Cases() {
        "maxUpgradeValueList", "5 entries"},
       {"one colour per rarity", Doc::Global, [](json& g) { EraseLast(g["itemRarityColorArray"]); },
        "itemRarityColorArray", "10 entries"},
-      {"supply chances by rarity value", Doc::Global,
-       [](json& g) { g["drawLvSupplyList"][1]["itemRarity"] = "史诗"; }, "drawLvSupplyList[1].itemRarity", "史诗"},
+      {"supply chances by rarity value", Doc::Global, [](json& g) { g["drawLvSupplyList"][1]["itemRarity"] = "史诗"; },
+       "drawLvSupplyList[1].itemRarity", "史诗"},
       {"a level's supplies come from the chance table", Doc::Global,
        [](json& g) { g["FightAreaList"][0]["levelDataList"][0]["maxLevelSupplyRarity"] = "神话_特殊"; },
        "FightAreaList[0].levelDataList[0].maxLevelSupplyRarity", "神话_特殊"},
       {"a level names its scene", Doc::Global,
        [](json& g) { g["FightAreaList"][2]["levelDataList"][0]["levelSceneName"] = ""; },
        "FightAreaList[2].levelDataList[0].levelSceneName", "\"\""},
-      {"default weapons exist", Doc::Global,
-       [](json& g) { g["allVehicleList"][2]["defaultWeaponDataIdList"][0] = 0; },
+      {"default weapons exist", Doc::Global, [](json& g) { g["allVehicleList"][2]["defaultWeaponDataIdList"][0] = 0; },
        "allVehicleList[2].defaultWeaponDataIdList[0]", "0"},
       {"a type tab lists its own type", Doc::Global, [](json& g) { g["armorVehicleList"].push_back(3); },
        "armorVehicleList[2]", "3"},
@@ -110,8 +113,8 @@ std::vector<BrokenCase> Cases() {
        [](json& g) { g["allVehicleList"][0]["vehicleAttributeUpCostList"] = json::array({20}); },
        "allVehicleList[0].vehicleAttributeUpCostList", "1 entry"},
       {"the upgradable slot can still grow", Doc::Global,
-       [](json& g) { g["allVehicleList"][4]["canUpgradeWeaponSlotId"] = 1; }, "allVehicleList[4].canUpgradeWeaponSlotId",
-       "1"},
+       [](json& g) { g["allVehicleList"][4]["canUpgradeWeaponSlotId"] = 1; },
+       "allVehicleList[4].canUpgradeWeaponSlotId", "1"},
       {"a copy never rolls an empty magazine", Doc::Global,
        [](json& g) { g["allWeaponList"][0]["magazineCapacityRandom"] = 200; },
        "allWeaponList[0].magazineCapacityRandom", "200"},
@@ -160,6 +163,94 @@ TEST(ContentValidator, NamesTheFileFieldAndValueOfEachBrokenRule) {
     // One rule broken is a handful of lines, not a flood.
     EXPECT_LE(report.problems.size(), 3u) << all;
   }
+}
+
+// A content folder on disk: the shipped one with its config documents replaced. The other
+// folders are linked, so references resolve exactly as they do for the shipped content.
+class ContentCopy {
+ public:
+  ContentCopy()
+      : dir_(std::filesystem::temp_directory_path() / ("vesmark-broken-content-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "config");
+    for (const auto& entry : std::filesystem::directory_iterator(Testing::ShippedContentDir()))
+      if (entry.path().filename() != "config")
+        std::filesystem::create_symlink(entry.path(), dir_ / entry.path().filename());
+  }
+  ~ContentCopy() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  ContentCopy(const ContentCopy&) = delete;
+  ContentCopy& operator=(const ContentCopy&) = delete;
+
+  void Write(const Testing::ShippedDocuments& docs) const {
+    Put("PrefabCategory", docs.prefabCategory);
+    Put("FactionCategory", docs.factionCategory);
+    Put("GlobalData", docs.globalData);
+    Put("QualityData", docs.qualityData);
+  }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  void Put(const char* name, const json& doc) const {
+    std::ofstream out(dir_ / "config" / (std::string(name) + ".json"), std::ios::binary | std::ios::trunc);
+    out << doc.dump(2);
+  }
+  std::filesystem::path dir_;
+};
+
+// What `vesmark --check-content DIR` runs: an engine over the folder, then the validator through
+// the engine's content path, starting from the "SYS Data Manager" template.
+ContentCheckReport CheckFolder(const std::filesystem::path& dir) {
+  Ember::Engine engine{Ember::EngineOptions{.contentDir = dir}};
+  return ContentValidator().CheckContent(engine.GetResources());
+}
+
+TEST(ContentValidator, TheFolderCheckPassesTheShippedContentAndNamesEachBrokenRuleFromDisk) {
+  ContentCopy copy;
+  copy.Write(Testing::ShippedDocuments{});
+  ContentCheckReport shipped = CheckFolder(copy.Dir());
+  std::string all;
+  for (const auto& p : shipped.problems) all += "\n  " + p.Line();
+  ASSERT_TRUE(shipped.Passed()) << all;
+  for (const auto& c : Cases()) {
+    SCOPED_TRACE(c.rule);
+    Testing::ShippedDocuments docs;
+    json& doc = c.doc == Doc::Global      ? docs.globalData
+                : c.doc == Doc::Catalogue ? docs.prefabCategory
+                : c.doc == Doc::Faction   ? docs.factionCategory
+                                          : docs.qualityData;
+    c.patch(doc);
+    copy.Write(docs);
+    ContentCheckReport report = CheckFolder(copy.Dir());
+    bool named = false;
+    for (const auto& p : report.problems) {
+      bool valueMatches = c.valueFragment ? p.value.find(c.value) != std::string::npos : p.value == c.value;
+      named = named || (p.file == FileOf(c.doc) && p.field == c.field && valueMatches);
+    }
+    EXPECT_TRUE(named) << "expected " << FileOf(c.doc) << ": " << c.field << " = " << c.value;
+  }
+}
+
+// Sound references name sound assets (audio/data/<name>.json), not clip files.
+TEST(ContentValidator, SoundReferencesResolveAmongTheSoundAssets) {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vesmark-sound-refs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "audio/data");
+  std::ofstream(dir / "audio/data/SFX Weapon Empty.json") << "{}";
+  Testing::ShippedDocuments shipped;
+  ContentCheckReport report =
+      ContentValidator(ContentCheckOptions{.battleContentShipped = true}).CheckDocuments(shipped.Documents(), dir);
+  std::filesystem::remove_all(dir);
+  bool emptyResolved = true, fireMissing = false;
+  for (const auto& p : report.problems) {
+    emptyResolved = emptyResolved && p.field.find(".bulletEmptyAudio") == std::string::npos;
+    fireMissing = fireMissing || (p.field == "allWeaponList[5].audioFire" && p.value == "\"SFX Howitzer Fire\"" &&
+                                  p.message == "no such sound in audio/data/");
+  }
+  EXPECT_TRUE(emptyResolved);
+  EXPECT_TRUE(fireMissing);
 }
 
 TEST(ContentValidator, ADocumentThatDidNotLoadIsOneProblemAndStopsTheChecks) {

@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/DataManager.h"
+#include "game/core/save/PlayerData.h"
 #include "tests/game/core/ConfigTestSupport.h"
 
 namespace Vesmark {
@@ -59,6 +60,8 @@ TEST_F(DataManagerTest, SurvivesSceneLoadsAndKeepsItsAssets) {
   EXPECT_EQ(DataManager::Instance(), service);
   EXPECT_EQ(&DataManager::GlobalData(), served);
   EXPECT_TRUE(DataManager::GlobalData().playerImmortal);
+  // The live save state is the one the save module writes, before and after the loads.
+  EXPECT_EQ(&DataManager::PlayerData(), &LivePlayerData());
 }
 
 TEST_F(DataManagerTest, WithoutItsResourceTheAccessorsServeNewAssets) {

@@ -44,8 +44,7 @@ TEST(EquipDataGetDescription, AddsOneLinePerBonusOfItsKind) {
   support.loadSpMul = 10;
   support.immuneBombCount = 3;
   const Case cases[] = {
-      {"armour, every bonus", fullArmour,
-       "厚重的装甲\n生命值+120\n生命值+12.5%\n防御+8\n防御+5%\n免疫2次爆炸物攻击"},
+      {"armour, every bonus", fullArmour, "厚重的装甲\n生命值+120\n生命值+12.5%\n防御+8\n防御+5%\n免疫2次爆炸物攻击"},
       {"armour, hit-point percent only", percentOnly, "护甲\n生命值+10%"},
       {"fire control, in its order, zero left out", fireControl,
        "火控\n提高8%装弹速度\n提高15%弹匣容量\n提高2.5%自动射击精度"},
@@ -133,6 +132,28 @@ TEST(GlobalDataLookups, ReadTheCatalogueAtIdMinusOneAndRefuseIdsOutside) {
   EXPECT_EQ(g.FragmentOfType(FragmentType::轻型武器碎片), g.FragmentById(1));
   g.allFragmentList.resize(2);
   EXPECT_EQ(g.FragmentOfType(FragmentType::大型武器碎片), nullptr);
+}
+
+TEST(GlobalDataInitNewWeekLogBonus, AppendsAWeekOfSevenZeroBonusesAfterTheExistingWeeks) {
+  GlobalData g;
+  g.InitNewWeekLogBonus();
+  ASSERT_EQ(g.logWeekBonusList.size(), 1u);
+  g.logWeekBonusList[0].logDayBonusList[0].logBonusList[0].count = 500;  // a designer fills day 1
+  g.InitNewWeekLogBonus();
+  ASSERT_EQ(g.logWeekBonusList.size(), 2u);
+  EXPECT_EQ(g.logWeekBonusList[0].logDayBonusList[0].logBonusList[0].count, 500);  // left alone
+  const auto& days = g.logWeekBonusList[1].logDayBonusList;
+  ASSERT_EQ(days.size(), 7u);
+  for (const LogDayBonus& day : days) {
+    ASSERT_EQ(day.logBonusList.size(), 1u);
+    const LogBonus& b = day.logBonusList[0];
+    EXPECT_EQ(ToInt(b.bonusType), 0);
+    EXPECT_EQ(b.count, 0);
+    EXPECT_EQ(b.weaponId, 0);
+    EXPECT_EQ(ToInt(b.equipType), 0);
+    EXPECT_EQ(b.equipId, 0);
+    EXPECT_EQ(ToInt(b.fragmentType), 0);
+  }
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(ShippedContent, OnceTheBattleShipsItsMissingScenesAndTemplatesFail) {
       ContentValidator(options).CheckDocuments(Testing::ShippedDocuments().Documents(), Testing::ShippedContentDir());
   EXPECT_EQ(report.referencesNotYetPresent, 0);
   bool namesLevelScene = std::any_of(report.problems.begin(), report.problems.end(), [](const ContentProblem& p) {
-    return p.field == "FightAreaList[0].levelDataList[0].levelSceneName" && p.message.find("no such scene") != std::string::npos;
+    return p.field == "FightAreaList[0].levelDataList[0].levelSceneName" &&
+           p.message.find("no such scene") != std::string::npos;
   });
   EXPECT_TRUE(namesLevelScene);
 }
@@ -109,9 +110,10 @@ TEST_F(ShippedContent, TheArmouryCoversEveryTypeSizeAndRarity) {
   // Equipment: every kind at every base rarity, each chain rising to 神话.
   for (int kind = 0; kind < EnumCount<EquipSlotType>(); ++kind)
     for (int rarity = 0; rarity <= 4; ++rarity)
-      EXPECT_TRUE(std::any_of(g().allEquipList.begin(), g().allEquipList.end(), [&](const EquipData& e) {
-        return ToInt(e.equipType) == kind && ToInt(e.equipRarity) == rarity;
-      })) << "kind " << kind << " rarity " << rarity;
+      EXPECT_TRUE(
+          std::any_of(g().allEquipList.begin(), g().allEquipList.end(),
+                      [&](const EquipData& e) { return ToInt(e.equipType) == kind && ToInt(e.equipRarity) == rarity; }))
+          << "kind " << kind << " rarity " << rarity;
   for (const auto& e : g().allEquipList) {
     if (e.equipRarity != ItemRarity::普通) continue;
     const EquipData* step = &e;
@@ -184,6 +186,47 @@ TEST_F(ShippedContent, TheLayerMasksHoldTheLayersTheBattleUses) {
   }
   EXPECT_TRUE(has(g().enemyInAirLayer, groundLayerIndex));
   EXPECT_FALSE(has(g().enemyInAirLayer, enemyLayerIndex));
+}
+
+// The design rules of docs/CONTENT.md that keep the economy in step with the campaign.
+TEST_F(ShippedContent, VehiclesAndPricesRiseAlongTheirOrder) {
+  auto treeCost = [](const VehicleData& v) {
+    int sum = 0;
+    for (const auto* list : {&v.vehicleWeaponUpCostList, &v.vehicleEquipUpCostList, &v.vehicleAttributeUpCostList})
+      for (int cost : *list) sum += cost;
+    return sum;
+  };
+  const auto& vehicles = g().allVehicleList;
+  for (std::size_t i = 1; i < vehicles.size(); ++i) {
+    const VehicleData& before = vehicles[i - 1];
+    const VehicleData& v = vehicles[i];
+    SCOPED_TRACE(v.vehicleName);
+    // Development order follows the types: armoured cars first, missile vehicles last.
+    EXPECT_GE(ToInt(v.vehicleType), ToInt(before.vehicleType));
+    EXPECT_GT(v.vehicleHp, before.vehicleHp);
+    EXPECT_GT(v.unlockDevelopPoint, before.unlockDevelopPoint);
+    EXPECT_GT(treeCost(v), treeCost(before));
+    EXPECT_EQ(v.fixPrice, v.vehicleHp);  // one gold per hit point
+  }
+  // The campaign's development points reach past the first half of the tree, not to its end.
+  int campaignPoints = 0;
+  for (const auto& chapter : g().FightAreaList)
+    for (const auto& level : chapter.levelDataList) campaignPoints += level.passDevelopPoint;
+  int toOwnAll = 0;
+  for (const auto& v : vehicles) toOwnAll += v.unlockDevelopPoint + treeCost(v);
+  EXPECT_GT(campaignPoints, toOwnAll / 3);
+  EXPECT_LT(campaignPoints, toOwnAll);
+
+  // Prices climb with rarity, and draws get dearer along the pool chain.
+  const auto& prices = g().armamentPriceList;
+  for (std::size_t i = 1; i < prices.size(); ++i) {
+    EXPECT_GT(ToInt(prices[i].rarity), ToInt(prices[i - 1].rarity));
+    EXPECT_GT(prices[i].weaponPrice, prices[i - 1].weaponPrice);
+    EXPECT_GT(prices[i].equipmentPrice, prices[i - 1].equipmentPrice);
+  }
+  const auto& pools = g().drawPoolList;
+  for (std::size_t i = 1; i < pools.size(); ++i) EXPECT_GT(pools[i].drawCost, pools[i - 1].drawCost);
+  for (std::size_t i = 0; i + 1 < pools.size(); ++i) EXPECT_GT(pools[i].upgradeDrawCount, 0) << pools[i].drawPoolName;
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Engine.h"
 #include "game/foundation/ProjectileUtils.h"
 
 namespace Vesmark {
 namespace {
 
 using Ember::Vec3;
+
+constexpr float kGravityY = -9.81f;  // the physics world's default
 
 struct Launch {
   Vec3 start, end;
@@ -21,7 +25,7 @@ Vec3 Landing(const Launch& l, Vec3 velocity) {
   float distance = std::sqrt(dx * dx + dz * dz);
   float horizontalSpeed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
   float t = distance / horizontalSpeed;
-  return l.start + velocity * t + Vec3{0, 0.5f * ProjectileUtils::kGravityY * t * t, 0};
+  return l.start + velocity * t + Vec3{0, 0.5f * kGravityY * t * t, 0};
 }
 
 TEST(ProjectileUtilsVelocity, LandsOnTheTargetAtTheGivenAngle) {
@@ -35,9 +39,9 @@ TEST(ProjectileUtilsVelocity, LandsOnTheTargetAtTheGivenAngle) {
   };
   for (const Launch& l : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << l.end.x << ", " << l.end.y << ", " << l.end.z << ") at " << l.angle);
-    float speed = ProjectileUtils::CalculateSpeedFromAngle(l.start, l.end, l.angle);
+    float speed = ProjectileUtils::CalculateSpeedFromAngle(l.start, l.end, l.angle, kGravityY);
     ASSERT_GT(speed, 0);
-    Vec3 v = ProjectileUtils::GetVelocity(l.start, l.end, l.angle);
+    Vec3 v = ProjectileUtils::GetVelocity(l.start, l.end, l.angle, kGravityY);
     EXPECT_NEAR(v.Length(), speed, 1e-3f * speed);
     // Raised by the angle above the horizontal.
     float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
@@ -50,8 +54,8 @@ TEST(ProjectileUtilsVelocity, LandsOnTheTargetAtTheGivenAngle) {
 }
 
 TEST(ProjectileUtilsSpeed, LevelShotAtFortyFiveDegreesNeedsSqrtOfDistanceTimesGravity) {
-  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({0, 0, 0}, {10, 0, 0}, 45), std::sqrt(98.1f), 1e-4f);
-  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({3, 1, 3}, {3, 1, 23}, 45), std::sqrt(196.2f), 1e-4f);
+  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({0, 0, 0}, {10, 0, 0}, 45, kGravityY), std::sqrt(98.1f), 1e-4f);
+  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({3, 1, 3}, {3, 1, 23}, 45, kGravityY), std::sqrt(196.2f), 1e-4f);
 }
 
 TEST(ProjectileUtilsSpeed, UnreachableTargetsGiveZeroSpeedAndNoVelocity) {
@@ -65,10 +69,24 @@ TEST(ProjectileUtilsSpeed, UnreachableTargetsGiveZeroSpeedAndNoVelocity) {
   };
   for (const Launch& l : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << l.end.x << ", " << l.end.y << ", " << l.end.z << ") at " << l.angle);
-    EXPECT_EQ(ProjectileUtils::CalculateSpeedFromAngle(l.start, l.end, l.angle), 0.0f);
-    Vec3 v = ProjectileUtils::GetVelocity(l.start, l.end, l.angle);
+    EXPECT_EQ(ProjectileUtils::CalculateSpeedFromAngle(l.start, l.end, l.angle, kGravityY), 0.0f);
+    Vec3 v = ProjectileUtils::GetVelocity(l.start, l.end, l.angle, kGravityY);
     EXPECT_EQ(v.Length(), 0.0f);
   }
+}
+
+TEST(ProjectileUtilsSpeed, WithoutGravityNothingIsReachable) {
+  EXPECT_EQ(ProjectileUtils::CalculateSpeedFromAngle({0, 0, 0}, {10, 0, 0}, 45, 0.0f), 0.0f);
+}
+
+// The shells are physics bodies: the launch must follow the world's gravity, whatever it is set to.
+TEST(ProjectileUtilsEngineGravity, FollowsThePhysicsWorldsGravity) {
+  Ember::Engine engine;
+  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({0, 0, 0}, {10, 0, 0}, 45), std::sqrt(98.1f), 1e-3f);
+  Ember::Physics::SetGravity({0, -20, 0});
+  EXPECT_NEAR(ProjectileUtils::CalculateSpeedFromAngle({0, 0, 0}, {10, 0, 0}, 45), std::sqrt(200.0f), 1e-3f);
+  Vec3 v = ProjectileUtils::GetVelocity({0, 0, 0}, {10, 0, 0}, 45);
+  EXPECT_NEAR(v.Length(), std::sqrt(200.0f), 1e-3f);
 }
 
 TEST(ProjectileUtilsConvert, SpeedAlongTheHorizontalDirectionRaisedByTheAngle) {

@@ -34,6 +34,7 @@ TEST(TextUtilsParse, AbbreviatesByRangeWithTheUnitChosenBeforeRounding) {
       {1000, true, "1.0K"},
       {1500, true, "1.5K"},
       {1050, true, "1.1K"},  // 1.05f is just below a half in binary; its decimal rounds up
+      {1250, true, "1.3K"},  // exactly half: away from zero
       {999'999, true, "1000.0K"},
       {1'000'000, true, "1.0M"},
       {12'300'000, true, "12.3M"},

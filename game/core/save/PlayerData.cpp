@@ -1,0 +1,413 @@
+#include "game/core/save/PlayerData.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "game/core/DataManager.h"
+
+namespace Vesmark {
+
+namespace {
+
+using SM = SaveManager;
+
+SM::SavePlayerWeaponData ToSave(const PlayerWeaponData& w, bool keepEmptyList) {
+  SM::SavePlayerWeaponData s;
+  s.weaponID = w.weaponID;
+  // An empty vehicle slot has no upgrade list at all; every real weapon has one, even if empty.
+  if (!keepEmptyList && w.weaponID < 1) {
+    s.upgradeItemLvList.reset();
+  } else {
+    s.upgradeItemLvList = w.upgradeItemLvList;
+  }
+  s.weaponStarLv = w.weaponStarLv;
+  s.magazineCapacityRandom = w.magazineCapacityRandom;
+  s.shotOffsetRandom = w.shotOffsetRandom;
+  s.reloadTimeRandom = w.reloadTimeRandom;
+  s.fireIntervalRandom = w.fireIntervalRandom;
+  s.bulletPerShotRandom = w.bulletPerShotRandom;
+  s.crossHairSizeRandom = w.crossHairSizeRandom;
+  s.crossHairExpandAmountRandom = w.crossHairExpandAmountRandom;
+  s.bulletDamageRandom = w.bulletDamageRandom;
+  return s;
+}
+
+bool InCatalogue(int id, std::size_t size) { return id >= 1 && static_cast<std::size_t>(id) <= size; }
+
+void LogBadId(const std::string& where, std::string_view kind, int id, std::size_t size, std::string_view outcome) {
+  const std::filesystem::path file = SaveManager::FilePath();
+  Ember::Log::Warningf("{}: {}: {} id {} is not in the catalogue (1 to {}); {}",
+                       file.empty() ? std::string("saved record") : "save file " + file.string(), where, kind, id, size,
+                       outcome);
+}
+
+// The saved weapon rebuilt on its current definition: one upgrade line per line of the
+// definition, in its order, at the saved level of the same position or 1 for a line added since
+// the save; saved levels beyond the definition's lines are dropped. `weaponID` must be in the
+// catalogue.
+PlayerWeaponData RebuildWeapon(const SM::SavePlayerWeaponData& s, const GlobalData& config) {
+  PlayerWeaponData w;
+  w.weaponID = s.weaponID;
+  w.weaponData = &config.allWeaponList[static_cast<std::size_t>(s.weaponID - 1)];
+  if (s.upgradeItemLvList) {
+    const auto& lines = w.weaponData->upgradeWeaponItemList;
+    const auto& saved = *s.upgradeItemLvList;
+    w.upgradeItemLvList.reserve(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      w.upgradeItemLvList.push_back({lines[k].upgradeItemType, k < saved.size() ? saved[k].upgradeItemLv : 1});
+    }
+  }
+  w.weaponStarLv = s.weaponStarLv;
+  w.magazineCapacityRandom = s.magazineCapacityRandom;
+  w.shotOffsetRandom = s.shotOffsetRandom;
+  w.reloadTimeRandom = s.reloadTimeRandom;
+  w.fireIntervalRandom = s.fireIntervalRandom;
+  w.bulletPerShotRandom = s.bulletPerShotRandom;
+  w.crossHairSizeRandom = s.crossHairSizeRandom;
+  w.crossHairExpandAmountRandom = s.crossHairExpandAmountRandom;
+  w.bulletDamageRandom = s.bulletDamageRandom;
+  return w;
+}
+
+std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalData& config, int& currentIndex) {
+  std::vector<PlayerVehicleData> vehicles;
+  vehicles.reserve(r.playerVehicleList.size());
+  const int savedCurrent = currentIndex;
+  for (std::size_t i = 0; i < r.playerVehicleList.size(); ++i) {
+    const SM::SavePlayerVehicleData& s = r.playerVehicleList[i];
+    const std::string where = fmt::format("playerVehicleList[{}]", i);
+    if (!InCatalogue(s.vehicleDataId, config.allVehicleList.size())) {
+      LogBadId(where, "vehicle", s.vehicleDataId, config.allVehicleList.size(), "the vehicle is dropped");
+      // The selection follows its vehicle; a dropped selection falls back to the first.
+      const int position = static_cast<int>(i);
+      if (position < savedCurrent) {
+        --currentIndex;
+      } else if (position == savedCurrent) {
+        currentIndex = 0;
+      }
+      continue;
+    }
+    PlayerVehicleData v;
+    v.vehicleDataId = s.vehicleDataId;
+    v.weaponSlotLv = s.weaponSlotLv;
+    v.weaponSlotList = s.weaponSlotList;
+    v.equipSlotLv = s.equipSlotLv;
+    v.attributeLv = s.attributeLv;
+    v.curHp = s.curHp;
+    v.equipWeaponList.reserve(s.equipWeaponList.size());
+    for (std::size_t k = 0; k < s.equipWeaponList.size(); ++k) {
+      const SM::SavePlayerWeaponData& w = s.equipWeaponList[k];
+      if (w.weaponID < 1) {
+        v.equipWeaponList.emplace_back();  // an empty slot
+      } else if (!InCatalogue(w.weaponID, config.allWeaponList.size())) {
+        LogBadId(fmt::format("{}.equipWeaponList[{}]", where, k), "weapon", w.weaponID, config.allWeaponList.size(),
+                 "the slot is emptied");
+        v.equipWeaponList.emplace_back();
+      } else {
+        v.equipWeaponList.push_back(RebuildWeapon(w, config));
+      }
+    }
+    v.equipEquipmentList.reserve(s.equipEquipmentList.size());
+    for (std::size_t k = 0; k < s.equipEquipmentList.size(); ++k) {
+      const SM::SavePlayerEquipData& e = s.equipEquipmentList[k];
+      PlayerEquipData equip;
+      if (e.equipmentID == 0 || InCatalogue(e.equipmentID, config.allEquipList.size())) {
+        equip.equipmentID = e.equipmentID;
+        equip.rarityUpgradeLv = e.rarityUpgradeLv;
+      } else {
+        LogBadId(fmt::format("{}.equipEquipmentList[{}]", where, k), "equipment", e.equipmentID,
+                 config.allEquipList.size(), "the slot is emptied");
+      }
+      v.equipEquipmentList.push_back(equip);
+    }
+    vehicles.push_back(std::move(v));
+  }
+  return vehicles;
+}
+
+// Reads a warehouse list in order: the list ends at the first id below 1; an id past the end of
+// the catalogue drops that record only.
+template <typename Saved, typename Live, typename Make>
+std::vector<Live> LoadWarehouse(const std::vector<Saved>& saved, int Saved::*id, std::string_view listName,
+                                std::string_view kind, std::size_t catalogueSize, Make make) {
+  std::vector<Live> out;
+  out.reserve(saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    const int value = saved[i].*id;
+    if (value < 1) break;
+    if (!InCatalogue(value, catalogueSize)) {
+      LogBadId(fmt::format("{}[{}]", listName, i), kind, value, catalogueSize, "the record is dropped");
+      continue;
+    }
+    out.push_back(make(saved[i]));
+  }
+  return out;
+}
+
+// Whether a saved offer's item id can be linked to its catalogue by the shop (only weapon,
+// equipment and fragment offers carry one).
+bool DailyOfferIdFits(const SM::SaveDailyShopItem& s, const GlobalData& config, std::size_t position) {
+  std::size_t size = 0;
+  std::string_view kind;
+  switch (s.itemType) {
+    case ShopItemType::武器:
+      size = config.allWeaponList.size();
+      kind = "weapon";
+      break;
+    case ShopItemType::装备:
+      size = config.allEquipList.size();
+      kind = "equipment";
+      break;
+    case ShopItemType::碎片:
+      size = config.allFragmentList.size();
+      kind = "fragment";
+      break;
+    default:
+      return true;
+  }
+  // 0 is an offer no refresh has drawn yet (a template copy); the shop draws it at its refresh.
+  if (s.itemDataId == 0 || InCatalogue(s.itemDataId, size)) return true;
+  LogBadId(fmt::format("dailyShopItemList[{}]", position), kind, s.itemDataId, size,
+           "the offer is taken fresh from its template");
+  return false;
+}
+
+std::vector<DailyShopItem> LoadDailyShop(const std::vector<SM::SaveDailyShopItem>& saved, const GlobalData& config) {
+  std::vector<DailyShopItem> offers;
+  offers.reserve(config.initDailyShopItemList.size());
+  for (std::size_t i = 0; i < config.initDailyShopItemList.size(); ++i) {
+    const DailyShopItem& t = config.initDailyShopItemList[i];
+    if (i < saved.size() && DailyOfferIdFits(saved[i], config, i)) {
+      const SM::SaveDailyShopItem& s = saved[i];
+      DailyShopItem o;
+      o.buyMode = t.buyMode;
+      o.everyRefreshCount = t.everyRefreshCount;
+      o.itemCount = t.itemCount;
+      o.minDiscount = t.minDiscount;
+      o.maxDiscount = t.maxDiscount;
+      o.itemType = s.itemType;
+      o.currentName = s.currentName;
+      o.restCount = s.restAdCount;
+      o.currentDiscount = s.currentDiscount;
+      o.currentPrice = s.currentPrice;
+      o.itemDataId = s.itemDataId;
+      o.equipType = s.itemType == ShopItemType::装备 ? s.equipType : EquipSlotType::装甲;
+      offers.push_back(std::move(o));
+    } else {
+      DailyShopItem o = t;
+      o.restCount = t.everyRefreshCount;
+      if (t.itemType != ShopItemType::装备) o.equipType = EquipSlotType::装甲;
+      offers.push_back(std::move(o));
+    }
+  }
+  return offers;
+}
+
+std::vector<DollarShopItem> LoadCoinShop(const std::vector<int>& counts, const GlobalData& config) {
+  std::vector<DollarShopItem> entries;
+  entries.reserve(config.initDollarShopItemList.size());
+  for (std::size_t i = 0; i < config.initDollarShopItemList.size(); ++i) {
+    DollarShopItem e = config.initDollarShopItemList[i];
+    if (i < counts.size()) {
+      e.restAdCount = counts[i];
+    } else if (e.buyMode == BuyMode::广告) {
+      // An entry added to the configuration since the save starts as a new player's does.
+      e.restAdCount = e.everyDayAdCount;
+    }
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+}  // namespace
+
+void PlayerData::Reset() { Reset(DataManager::GlobalData()); }
+
+void PlayerData::Reset(const GlobalData& config) {
+  const int keptDevelopPoint = developPoint;
+  const int keptWeekBonusIndex = curWeekBonusIndex;
+  const int keptVehicleIndex = currentVehicleIndex;
+  *this = PlayerData{};
+  developPoint = keptDevelopPoint;
+  curWeekBonusIndex = keptWeekBonusIndex;
+  currentVehicleIndex = keptVehicleIndex;
+
+  versionId = config.versionId;
+  currentAreaID = 1;
+  currentLevelID = 1;
+  curDrawPoolID = 1;
+  enableSound = true;
+  enableHaptic = true;
+}
+
+SaveManager::SaveData PlayerData::ToSaveData() const {
+  SM::SaveData r;
+  r.versionId = versionId;
+  r.isFirstEnterGame = isFirstEnterGame;
+  r.firstLogInTime = firstLogInTime;
+  r.lastLogInTime = lastLogInTime;
+  r.logInTime = logInTime;
+  r.weekID = curWeekID;
+  r.dayID = curDayID;
+  r.logDataStateList = logDataStateList;
+  r.curWeekBonusIndex = curWeekBonusIndex;
+  r.curOffshoreCoin = curOffshoreCoin;
+  r.curHangUpCoin = curHangUpCoin;
+  r.chapterBonusGetStateList = chapterBonusGetStateList;
+  r.enableSound = enableSound;
+  r.enableHaptic = enableHaptic;
+  r.enabledGreenScreen = enabledGreenScreen;
+  r.qualityLevel = qualityLevel;
+  r.currentAreaIndex = currentAreaID;
+  r.currentLevelIndex = currentLevelID;
+  r.passAreaIndex = passAreaCount;
+  r.passLevelIndex = passLevelCount;
+  r.challengeLevelAreaList = challengeLevelAreaList;
+  r.endlessKillNum = endlessKillNum;
+  r.gotEndlessBonusNum = gotEndlessBonusNum;
+  r.currentVehicleIndex = currentVehicleIndex;
+
+  r.playerVehicleList.reserve(playerVehicleList.size());
+  for (const PlayerVehicleData& v : playerVehicleList) {
+    SM::SavePlayerVehicleData s;
+    s.vehicleDataId = v.vehicleDataId;
+    s.weaponSlotLv = v.weaponSlotLv;
+    s.weaponSlotList = v.weaponSlotList;
+    s.equipSlotLv = v.equipSlotLv;
+    s.attributeLv = v.attributeLv;
+    s.curHp = v.curHp;
+    s.equipWeaponList.reserve(v.equipWeaponList.size());
+    for (const PlayerWeaponData& w : v.equipWeaponList) s.equipWeaponList.push_back(ToSave(w, false));
+    s.equipEquipmentList.reserve(v.equipEquipmentList.size());
+    for (const PlayerEquipData& e : v.equipEquipmentList)
+      s.equipEquipmentList.push_back({e.equipmentID, e.rarityUpgradeLv});
+    r.playerVehicleList.push_back(std::move(s));
+  }
+  r.playerWeaponList.reserve(playerWeaponList.size());
+  for (const PlayerWeaponData& w : playerWeaponList) r.playerWeaponList.push_back(ToSave(w, true));
+  r.playerEquipList.reserve(playerEquipList.size());
+  for (const PlayerEquipData& e : playerEquipList) r.playerEquipList.push_back({e.equipmentID, e.rarityUpgradeLv});
+  r.playerFragmentList.reserve(playerFragmentList.size());
+  for (const PlayerFragmentData& f : playerFragmentList)
+    r.playerFragmentList.push_back({f.fragmentID, f.fragmentCount});
+
+  r.curDrawPoolID = curDrawPoolID;
+  r.curTotalDrawCount = curTotalDrawCount;
+  r.smallDrawCount = curSmallDrawCount;
+  r.bigDrawCount = curBigDrawCount;
+  for (const GiftBag& bag : giftBagList) r.giftBagBuyCountList.push_back(bag.buyCount);
+
+  r.dailyShopItemList.reserve(dailyShopItemList.size());
+  for (const DailyShopItem& o : dailyShopItemList) {
+    SM::SaveDailyShopItem s;
+    s.itemType = o.itemType;
+    s.buyMode = o.buyMode;
+    s.everyDayAdCount = o.everyRefreshCount;
+    s.itemCount = o.itemCount;
+    s.minDiscount = o.minDiscount;
+    s.maxDiscount = o.maxDiscount;
+    s.currentName = o.currentName;
+    s.restAdCount = o.restCount;
+    s.currentDiscount = o.currentDiscount;
+    s.currentPrice = o.currentPrice;
+    s.isBuy = false;
+    s.itemDataId = o.itemDataId;
+    s.equipType = o.itemType == ShopItemType::装备 ? o.equipType : EquipSlotType::装甲;
+    r.dailyShopItemList.push_back(std::move(s));
+  }
+  r.dollarItemADCountList.reserve(dollarShopItemList.size());
+  for (const DollarShopItem& e : dollarShopItemList) r.dollarItemADCountList.push_back(e.restAdCount);
+
+  r.noviceGuideState = noviceGuideState;
+  r.newVehicleGuide = newVehicleGuide;
+  r.fixVehicleGuide = fixVehicleGuide;
+  r.unlockOffshore = unlockOffshore;
+  return r;
+}
+
+bool PlayerData::Save() const { return SaveManager::SaveAll(ToSaveData(), goldCoin, developPoint); }
+
+void PlayerData::Load() { Load(DataManager::GlobalData()); }
+
+void PlayerData::Load(const GlobalData& config) {
+  goldCoin = SaveManager::LoadGoldCoin();
+  developPoint = SaveManager::LoadDevelopPoint();
+  std::optional<SaveManager::SaveData> record = SaveManager::LoadGameData();
+  if (!record) {
+    Reset(config);  // gold becomes 0; the development points just read stay
+    return;
+  }
+  FromSaveData(*record, config);
+}
+
+void PlayerData::FromSaveData(const SaveManager::SaveData& r, const GlobalData& config) {
+  versionId = r.versionId;
+  isFirstEnterGame = r.isFirstEnterGame;
+  firstLogInTime = r.firstLogInTime;
+  lastLogInTime = r.lastLogInTime;
+  logInTime = r.logInTime;
+  curWeekID = r.weekID;
+  curDayID = r.dayID;
+  logDataStateList = r.logDataStateList;
+  curWeekBonusIndex = r.curWeekBonusIndex;
+  curOffshoreCoin = r.curOffshoreCoin;
+  curHangUpCoin = r.curHangUpCoin;
+  chapterBonusGetStateList = r.chapterBonusGetStateList;
+  enableSound = r.enableSound;
+  enableHaptic = r.enableHaptic;
+  enabledGreenScreen = r.enabledGreenScreen;
+  qualityLevel = r.qualityLevel;
+  currentAreaID = r.currentAreaIndex;
+  currentLevelID = r.currentLevelIndex;
+  passAreaCount = r.passAreaIndex;
+  passLevelCount = r.passLevelIndex;
+  challengeLevelAreaList = r.challengeLevelAreaList;
+  endlessKillNum = r.endlessKillNum;
+  gotEndlessBonusNum = r.gotEndlessBonusNum;
+
+  currentVehicleIndex = r.currentVehicleIndex;
+  playerVehicleList = LoadVehicles(r, config, currentVehicleIndex);
+
+  playerWeaponList = LoadWarehouse<SM::SavePlayerWeaponData, PlayerWeaponData>(
+      r.playerWeaponList, &SM::SavePlayerWeaponData::weaponID, "playerWeaponList", "weapon",
+      config.allWeaponList.size(), [&config](const SM::SavePlayerWeaponData& s) { return RebuildWeapon(s, config); });
+  playerEquipList = LoadWarehouse<SM::SavePlayerEquipData, PlayerEquipData>(
+      r.playerEquipList, &SM::SavePlayerEquipData::equipmentID, "playerEquipList", "equipment",
+      config.allEquipList.size(), [](const SM::SavePlayerEquipData& s) {
+        PlayerEquipData e;
+        e.equipmentID = s.equipmentID;
+        e.rarityUpgradeLv = s.rarityUpgradeLv;
+        return e;
+      });
+  playerFragmentList = LoadWarehouse<SM::SavePlayerFragmentData, PlayerFragmentData>(
+      r.playerFragmentList, &SM::SavePlayerFragmentData::fragmentID, "playerFragmentList", "fragment",
+      config.allFragmentList.size(), [](const SM::SavePlayerFragmentData& s) {
+        PlayerFragmentData f;
+        f.fragmentID = s.fragmentID;
+        f.fragmentCount = s.fragmentCount;
+        return f;
+      });
+
+  curDrawPoolID = r.curDrawPoolID;
+  curTotalDrawCount = r.curTotalDrawCount;
+  curSmallDrawCount = r.smallDrawCount;
+  curBigDrawCount = r.bigDrawCount;
+
+  dailyShopItemList = LoadDailyShop(r.dailyShopItemList, config);
+  dollarShopItemList = LoadCoinShop(r.dollarItemADCountList, config);
+
+  noviceGuideState = r.noviceGuideState;
+  newVehicleGuide = r.newVehicleGuide;
+  fixVehicleGuide = r.fixVehicleGuide;
+  unlockOffshore = r.unlockOffshore;
+  // Gift bags are not restored: nothing in the game makes one.
+}
+
+bool PlayerData::DeleteGameData() { return SaveManager::DeleteGameData(); }
+
+PlayerData& LivePlayerData() {
+  static PlayerData live;
+  return live;
+}
+
+}  // namespace Vesmark

@@ -1,0 +1,196 @@
+#pragma once
+// The save file: three keys in one file of the engine's save-file store,
+//   "GameData"      the SaveData record below (a JSON document read with a fixed schema),
+//   "GoldCoin"      gold, an int,
+//   "DevelopPoint"  development points, an int.
+// SaveManager is a static wrapper over the one file the game uses, opened once at start-up
+// (Open) with the data folder; tests open one in a temporary folder.
+//
+// Opening never loses a save silently. When the file (or the record in it) cannot be read, the
+// store's backup is used if it reads; otherwise the game starts as a new player. Either way the
+// unreadable file is first renamed beside the save as `<name>.unreadable` (then "-2", "-3"...)
+// and one line says so. If the file cannot be moved aside, writes stay refused for the run.
+//
+// Writes replace the whole file atomically (engine store: temporary file, flush, backup, rename),
+// and SaveAll puts the record and both currencies into one replacement, so after a crash the file
+// holds all three from the same moment.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/store/FileSystem.h"
+#include "engine/store/SaveFileStore.h"
+#include "game/core/ConfigEnums.h"
+#include "game/core/QualityData.h"
+#include "game/core/save/NoviceGuideState.h"
+#include "game/core/save/PlayerRecords.h"
+#include "game/core/save/TIME.h"
+
+namespace Vesmark {
+
+class SaveManager {
+ public:
+  // The save records: plain values holding what the live state needs to be rebuilt.
+  struct SavePlayerWeaponData {
+    int weaponID = 0;  // 0: an empty vehicle slot
+    // None for an empty slot; warehouse weapons always have a list.
+    std::optional<std::vector<WeaponUpgradeItem>> upgradeItemLvList;
+    int weaponStarLv = 0;
+    int magazineCapacityRandom = 0;
+    float shotOffsetRandom = 0;
+    float reloadTimeRandom = 0;
+    float fireIntervalRandom = 0;
+    int bulletPerShotRandom = 0;
+    float crossHairSizeRandom = 0;
+    float crossHairExpandAmountRandom = 0;
+    float bulletDamageRandom = 0;
+
+    bool operator==(const SavePlayerWeaponData&) const = default;
+  };
+
+  struct SavePlayerEquipData {
+    int equipmentID = 0;
+    int rarityUpgradeLv = 0;
+
+    bool operator==(const SavePlayerEquipData&) const = default;
+  };
+
+  struct SavePlayerFragmentData {
+    int fragmentID = 0;
+    int fragmentCount = 0;
+
+    bool operator==(const SavePlayerFragmentData&) const = default;
+  };
+
+  struct SavePlayerVehicleData {
+    int vehicleDataId = 0;
+    int weaponSlotLv = 0;
+    std::vector<WeaponSlotType> weaponSlotList;
+    int equipSlotLv = 0;
+    int attributeLv = 0;
+    int curHp = 0;
+    std::vector<SavePlayerWeaponData> equipWeaponList;  // one per weapon slot, empty slots included
+    std::vector<SavePlayerEquipData> equipEquipmentList;
+
+    bool operator==(const SavePlayerVehicleData&) const = default;
+  };
+
+  struct SaveDailyShopItem {
+    ShopItemType itemType = ShopItemType::武器;
+    BuyMode buyMode = BuyMode::广告;
+    int everyDayAdCount = 0;  // the offer's purchases per refresh
+    int itemCount = 0;
+    int minDiscount = 0;
+    int maxDiscount = 0;
+    std::string currentName;
+    int restAdCount = 0;  // purchases left
+    float currentDiscount = 0;
+    int currentPrice = 0;
+    bool isBuy = false;  // always written false, never read
+    int itemDataId = 0;
+    EquipSlotType equipType = EquipSlotType::装甲;
+
+    bool operator==(const SaveDailyShopItem&) const = default;
+  };
+
+  // The whole saved state but the currencies, in the file's field order.
+  struct SaveData {
+    std::string versionId = "0";
+    bool isFirstEnterGame = true;
+    TIME firstLogInTime;
+    TIME lastLogInTime;
+    TIME logInTime;
+    int weekID = 0;
+    int dayID = 0;
+    std::vector<LogData> logDataStateList;
+    int curWeekBonusIndex = 0;
+    int curOffshoreCoin = 0;
+    int curHangUpCoin = 0;
+    std::vector<bool> chapterBonusGetStateList;
+    bool enableSound = false;
+    bool enableHaptic = false;
+    bool enabledGreenScreen = false;
+    QualityData::QualityLevelType qualityLevel = QualityData::QualityLevelType::Low;
+    int currentAreaIndex = 0;  // 1-based, as PlayerData keeps it
+    int currentLevelIndex = 0;
+    int passAreaIndex = 0;
+    int passLevelIndex = 0;
+    std::vector<ChallengeLevelArea> challengeLevelAreaList;
+    int endlessKillNum = 0;
+    int gotEndlessBonusNum = 0;
+    int currentVehicleIndex = 0;
+    std::vector<SavePlayerVehicleData> playerVehicleList;
+    std::vector<SavePlayerWeaponData> playerWeaponList;
+    std::vector<SavePlayerEquipData> playerEquipList;
+    std::vector<SavePlayerFragmentData> playerFragmentList;
+    int curDrawPoolID = 0;
+    int curTotalDrawCount = 0;
+    int smallDrawCount = 0;
+    int bigDrawCount = 0;
+    std::vector<int> giftBagBuyCountList;
+    std::vector<SaveDailyShopItem> dailyShopItemList;
+    std::vector<int> dollarItemADCountList;
+    NoviceGuideState noviceGuideState = NoviceGuideState::第一次战斗;
+    bool newVehicleGuide = false;
+    bool fixVehicleGuide = false;
+    bool unlockOffshore = false;
+
+    bool operator==(const SaveData&) const = default;
+  };
+
+  static constexpr const char* kGameDataKey = "GameData";
+  static constexpr const char* kGoldCoinKey = "GoldCoin";
+  static constexpr const char* kDevelopPointKey = "DevelopPoint";
+  static constexpr const char* kFileName = "save.json";
+  static constexpr const char* kUnreadableSuffix = "unreadable";
+
+  enum class OpenOutcome {
+    Fresh,                // no save yet: a new player
+    Loaded,               // the save was read
+    RecoveredFromBackup,  // the save could not be read; its backup was
+    StartedOver,          // neither could be read: a new player, the old files kept aside
+  };
+  struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Fresh;
+    // Where the unreadable main file (or, when only the backup was broken, the backup) went.
+    std::optional<std::filesystem::path> keptAs;
+    // False when an unreadable file could not be moved aside: nothing is written this run.
+    bool writable = true;
+  };
+
+  // Opens `<folder>/save.json` through `fs` (kept by reference until Close) and makes it the
+  // game's save file, recovering as described above. Opening again replaces the previous one.
+  static OpenResult Open(Ember::FileSystem& fs, const std::filesystem::path& folder);
+  static void Close();
+  static bool IsOpen();
+  static std::filesystem::path FilePath();  // empty when not open
+
+  // Each write returns whether it reached the disk (failures are logged, the file keeps its
+  // previous contents). Without an open file they log an error and do nothing.
+  static bool SaveGameData(const SaveData& record);
+  // "GoldCoin" then "DevelopPoint", in one replacement.
+  static bool SaveCurrency(int coin, int develop);
+  // The record and both currencies in one replacement.
+  static bool SaveAll(const SaveData& record, int coin, int develop);
+  // Removes the save and its backup (not files kept aside).
+  static bool DeleteGameData();
+
+  // The record under "GameData", or none when the key is absent.
+  static std::optional<SaveData> LoadGameData();
+  // The value under the key, or 0 when it is absent.
+  static int LoadGoldCoin();
+  static int LoadDevelopPoint();
+
+ private:
+  struct Session;
+  static std::unique_ptr<Session>& Current();
+  // The open store when writes are allowed; otherwise none, with a line naming `what`.
+  static Ember::SaveFileStore* WritableStore(std::string_view what);
+  // Keeps the record the file now holds for LoadGameData.
+  static void RememberRecord(bool saved, const SaveData& record);
+};
+
+}  // namespace Vesmark

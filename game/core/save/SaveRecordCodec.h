@@ -1,0 +1,31 @@
+#pragma once
+// The "GameData" record as JSON: an object with the record's 39 fields by name. The records
+// nested in it (stamps, upgrade lines, owned items, vehicles, offers, sign-in weeks, challenge
+// areas) are arrays of their fields in declaration order, because a late-game save holds
+// hundreds of them and repeating every field name made a save about twice as slow.
+// Enumerations are their integer values; an empty weapon slot's upgrade list is null.
+//
+//   "logInTime": [2026, 12, 26, 8, 0, 1],
+//   "playerWeaponList": [[7, [[0, 3], [1, 1]], 2, 3, 0.5, 0.25, 0.0, 1, 2.0, 1.0, 1.5], ...]
+//
+// The reader follows one fixed schema: it builds exactly a SaveData, whatever the document says
+// about types, and rejects the whole record at the first field that is missing, has the wrong
+// JSON type, or holds a number outside its range (an int outside 32 bits, a stamp field outside
+// 16 bits, an enumeration value it does not have), and at a nested record with more or fewer
+// fields than it has. Unknown top-level fields are ignored. A rejected record counts as an
+// unreadable save: taking part of it could mix progress from different moments.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/core/save/SaveManager.h"
+
+namespace Vesmark {
+
+nlohmann::json SaveDataToJson(const SaveManager::SaveData& record);
+
+// The record, or none with `why` naming the field path and what is wrong with it, for example
+// "playerVehicleList[2].equipWeaponList[0].weaponID: expected an integer, found \"7\"".
+std::optional<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document, std::string& why);
+
+}  // namespace Vesmark
