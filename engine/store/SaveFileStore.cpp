@@ -138,7 +138,8 @@ std::optional<std::string> Serialize(const Values& values, std::string& why) {
     document[key] = {{"type", SaveValueTypeName(value.Type())}, {"value", ToJson(value)}};
   }
   try {
-    return document.dump(2);
+    // Compact: the late-game record is large, and a save happens after most player actions.
+    return document.dump();
   } catch (const nlohmann::json::exception& e) {
     // Invalid UTF-8 in a key or a text.
     why = e.what();
@@ -303,7 +304,9 @@ bool SaveFileStore::Commit(Values candidate, std::string_view what) {
   }
   AtomicWriteOptions options;
   options.keepBackup = true;
-  options.isGoodBackup = [](std::string_view current) {
+  options.isGoodBackup = [this](std::string_view current) {
+    // What this store wrote last is known to be good; parsing it again would double a save's cost.
+    if (!lastWritten_.empty() && current == lastWritten_) return true;
     std::string ignored;
     return Parse(current, ignored).has_value();
   };
@@ -311,6 +314,7 @@ bool SaveFileStore::Commit(Values candidate, std::string_view what) {
   if (result.committed) {
     values_ = std::move(candidate);
     status_ = Status::Loaded;
+    lastWritten_ = std::move(*bytes);
   }
   if (!result.Ok()) {
     if (result.committed) {

@@ -95,6 +95,7 @@ class SaveFileStore {
   std::filesystem::path mainPath_;
   Status status_ = Status::NotOpened;
   Values values_;
+  std::string lastWritten_;  // the bytes of this store's last committed write
 };
 
 const char* SaveFileStatusName(SaveFileStore::Status status);

@@ -170,7 +170,7 @@ TEST_F(SaveFileStoreOpen, SaveAfterFallbackKeepsTheGoodBackup) {
   ASSERT_TRUE(store.Save("gold", 3));
   EXPECT_EQ(store.GetStatus(), Status::Loaded);
   // The broken file was not made the backup: the backup still reads as gold=1.
-  EXPECT_NE(ReadBytes(BackupPath()).find("\"value\": 1"), std::string::npos) << ReadBytes(BackupPath());
+  EXPECT_NE(ReadBytes(BackupPath()).find("\"value\":1"), std::string::npos) << ReadBytes(BackupPath());
   EXPECT_EQ(OpenStore().LoadInt("gold"), 3);
 }
 
