@@ -16,6 +16,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/save/PlayerData.h"
+#include "game/core/save/PlayerStateReport.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
@@ -40,6 +42,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterTweenComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterAudioManagerComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
+  reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 
 Application::~Application() = default;
