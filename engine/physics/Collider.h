@@ -39,13 +39,13 @@ struct ConvexHull {
 // A collider's shape in world units, posed in world space.
 struct ColliderGeometry {
   ColliderShape shape = ColliderShape::Box;
-  Vec3 center;                 // world position of the shape's centre
-  Quat rotation;               // world rotation of the shape (its object's)
-  Vec3 halfExtents;            // box
-  float radius = 0;            // sphere, capsule
-  float height = 0;            // capsule: total length, caps included (never below 2 * radius)
+  Vec3 center;                                       // world position of the shape's centre
+  Quat rotation;                                     // world rotation of the shape (its object's)
+  Vec3 halfExtents;                                  // box
+  float radius = 0;                                  // sphere, capsule
+  float height = 0;                                  // capsule: total length, caps included (never below 2 * radius)
   CapsuleDirection direction = CapsuleDirection::Y;  // capsule
-  const ConvexHull* hull = nullptr;  // convex mesh: scaled, relative to center in `rotation`'s frame
+  const ConvexHull* hull = nullptr;                  // convex mesh: scaled, relative to center in `rotation`'s frame
 
   // Capsule: the world positions of the two cap centres.
   void CapsuleSegment(Vec3& a, Vec3& b) const;

@@ -22,9 +22,12 @@ Vec3 AxisVector(int axis) { return axis == 0 ? Vec3::Right() : axis == 1 ? Vec3:
 // Turns the local y axis onto the capsule's axis (proper rotations keep the winding).
 Quat AxisFrame(CapsuleDirection d) {
   switch (d) {
-    case CapsuleDirection::X: return Quat::AngleAxis(-90, Vec3::Forward());
-    case CapsuleDirection::Z: return Quat::AngleAxis(90, Vec3::Right());
-    case CapsuleDirection::Y: break;
+    case CapsuleDirection::X:
+      return Quat::AngleAxis(-90, Vec3::Forward());
+    case CapsuleDirection::Z:
+      return Quat::AngleAxis(90, Vec3::Right());
+    case CapsuleDirection::Y:
+      break;
   }
   return Quat::Identity();
 }
@@ -113,9 +116,8 @@ ConvexHull ComputeHull(const std::vector<Vec3>& points) {
   computer.compute(coords.data(), 3 * static_cast<int>(sizeof(float)), static_cast<int>(points.size()), 0, 0);
   if (computer.faces.size() == 0) return hull;
   for (int i = 0; i < computer.vertices.size(); ++i)
-    hull.vertices.push_back(
-        {static_cast<float>(computer.vertices[i].x()), static_cast<float>(computer.vertices[i].y()),
-         static_cast<float>(computer.vertices[i].z())});
+    hull.vertices.push_back({static_cast<float>(computer.vertices[i].x()), static_cast<float>(computer.vertices[i].y()),
+                             static_cast<float>(computer.vertices[i].z())});
   Vec3 centroid;
   for (Vec3 v : hull.vertices) centroid += v;
   centroid = centroid / static_cast<float>(hull.vertices.size());
@@ -226,7 +228,8 @@ Bounds Collider::WorldBounds() const {
       Vec3 e = Abs(ax) * h.x + Abs(ay) * h.y + Abs(az) * h.z;
       return {g.center, e};
     }
-    case ColliderShape::Sphere: return {g.center, Vec3::One() * g.radius};
+    case ColliderShape::Sphere:
+      return {g.center, Vec3::One() * g.radius};
     case ColliderShape::Capsule: {
       Vec3 a, b;
       g.CapsuleSegment(a, b);
@@ -240,8 +243,10 @@ Bounds Collider::WorldBounds() const {
       bool first = true;
       for (Vec3 v : g.hull->vertices) {
         Vec3 w = g.center + g.rotation * v;
-        if (first) bounds = {w, {}};
-        else bounds.Encapsulate(w);
+        if (first)
+          bounds = {w, {}};
+        else
+          bounds.Encapsulate(w);
         first = false;
       }
       return bounds;

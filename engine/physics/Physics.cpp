@@ -40,7 +40,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 d
   return w ? w->SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
+                                              QueryTriggers triggers) {
   PhysicsWorld* w = World();
   return w ? w->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }

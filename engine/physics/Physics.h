@@ -36,8 +36,8 @@ struct RaycastHit {
   Vec3 normal;
   float distance = 0;
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;   // the collider's attached rigidbody, if any
-  GameObject* gameObject = nullptr; // the collider's object
+  Rigidbody* rigidbody = nullptr;    // the collider's attached rigidbody, if any
+  GameObject* gameObject = nullptr;  // the collider's object
 };
 
 class Physics {
@@ -52,8 +52,8 @@ class Physics {
                                             Quat orientation = Quat::Identity(), float maxDistance = kInfinity,
                                             std::uint32_t layerMask = kAllLayers,
                                             QueryTriggers triggers = QueryTriggers::Collide);
-  static std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
-                                               float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
+  static std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
+                                               std::uint32_t layerMask = kAllLayers,
                                                QueryTriggers triggers = QueryTriggers::Collide);
   // Colliders overlapping the sphere, in creation order.
   static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,

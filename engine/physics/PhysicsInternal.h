@@ -58,6 +58,9 @@ struct ColliderProxy {
   int layer = 0;
   bool trigger = false;
   std::size_t index = 0;  // slot in Impl::colliders
+  // The collider's chain of ancestors when it was last hosted: re-parenting it (a weapon thrown
+  // off a dead soldier) may give it another body or none.
+  std::uintptr_t ancestry = 0;
 };
 
 struct BodyProxy {
@@ -69,7 +72,7 @@ struct BodyProxy {
   std::unique_ptr<btRigidBody> body;  // user pointer: this proxy
   std::vector<ColliderProxy*> children;
   std::uint32_t childLayerBits = 0;  // layers of the children, for layer-mask queries
-  Vec3 centerOfMass;  // in the body frame (object rotation, world units)
+  Vec3 centerOfMass;                 // in the body frame (object rotation, world units)
   // The authored values the Bullet body was last set up with.
   bool kinematic = false;
   float mass = 1;
@@ -84,6 +87,19 @@ struct BodyProxy {
   // The Bullet body's pose after the last step: a kinematic body's velocity is its motion since.
   Vec3 stepPosition;
   Quat stepRotation;
+  // The velocity the body came into the current step with: a contact's relative velocity is the
+  // approach speed, not what the solver left after the impact.
+  Vec3 entryVelocity;
+  // False until the first step after joining the world: a body enabled and then placed (a pooled
+  // soldier spawned at its post) arrives there, it does not travel there.
+  bool placed = false;
+  // A kinematic body's own velocity: its displacement over the game time of the frames that
+  // moved it. Agents and followers move bodies once per frame, and frames (1/60 s) do not line up
+  // with steps (1/50 s): per step the displacement is one frame's or two frames' worth.
+  Vec3 motion;
+  Vec3 samplePosition;
+  double sampleTime = 0;
+  bool sampled = false;
   bool hasMoveTarget = false;
   bool hasRotateTarget = false;
   Vec3 movePosition;
@@ -99,12 +115,14 @@ struct PairKey {
 
 struct PairState {
   enum class Phase { PendingEnter, Touching, PendingExit };
+  PairKey key;
   Ref<Collider> a, b;  // a is the collider with the lower creation order
   ColliderProxy* proxyA = nullptr;
   ColliderProxy* proxyB = nullptr;
   bool trigger = false;
   Phase phase = Phase::PendingEnter;
-  ContactPoint contact;  // seen from a (normal from b towards a)
+  ContactPoint contact;   // seen from a (normal from b towards a)
+  Vec3 relativeVelocity;  // b's entry velocity minus a's, when the pair started or ended
 };
 
 struct PhysicsWorld::Impl {
@@ -126,6 +144,11 @@ struct PhysicsWorld::Impl {
   float lastStep = 0.02f;
   std::map<PairKey, PairState> pairs;
   std::vector<PairKey> pending;  // keys with a pending event, in delivery order
+  // The pair whose enter is being delivered, and the sides that have begun receiving it: a pair
+  // ended by one of those callbacks sends its exit to exactly those sides.
+  bool entering = false;
+  PairKey enteringKey;
+  int enteringSides = 0;
   int stepSystem = 0;
   int callbackSystem = 0;
 
@@ -135,21 +158,25 @@ struct PhysicsWorld::Impl {
   void HostInBody(ColliderProxy& p, BodyProxy& b);
   void Rehost(ColliderProxy& p);  // to whatever body it belongs to now
   void RebuildShape(ColliderProxy& p, const ColliderGeometry& g);
-  void RebuildBody(BodyProxy& b);  // compound children and mass properties
+  void RebuildBody(BodyProxy& b);        // compound children and mass properties
   void ApplyBodySettings(BodyProxy& b);  // kinematic flag, mass, gravity, damping, constraints
   void AddToWorld(btCollisionObject& o, int layer);
   void RemoveFromWorld(btCollisionObject& o);
   void ReAdd(btCollisionObject& o, int layer);
   void EndPairsOf(ColliderProxy& p);
   BodyProxy* FindHostBody(const Collider& c) const;
+  static std::uintptr_t Ancestry(const Collider& c);
 
   // Steps (PhysicsStep.cpp).
   void SyncColliders(bool includeShapes);
   void SyncBodies(float dt);
+  void SampleMotion(BodyProxy& b, Vec3 position, bool commanded, float dt);
   void WriteBack();
   void CollectTouching();
   void Deliver();
-  void DeliverPair(const PairState& s, bool enter);
+  // Sides: bit 0 the pair's collider a, bit 1 collider b.
+  void DeliverPair(const PairState& s, bool enter, int sides = 3);
+  Vec3 EntryVelocity(const ColliderProxy& p) const;
 
   // Which collider a hit on `o` (child `childIndex` of a compound) stands for.
   ColliderProxy* Resolve(const btCollisionObject* o, int childIndex) const;
@@ -160,7 +187,9 @@ template <typename BtVector>
 BtVector ToBt(Vec3 v) {
   return BtVector(v.x, v.y, v.z);
 }
-inline Vec3 FromBt(const auto& v) { return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())}; }
+inline Vec3 FromBt(const auto& v) {
+  return {static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z())};
+}
 template <typename BtQuat>
 BtQuat ToBtQuat(Quat q) {
   return BtQuat(q.x, q.y, q.z, q.w);

@@ -28,9 +28,12 @@ bool SameShape(const ColliderProxy& p, const ColliderGeometry& g) {
     case ColliderShape::Box:
       return Near(b.halfExtents.x, g.halfExtents.x) && Near(b.halfExtents.y, g.halfExtents.y) &&
              Near(b.halfExtents.z, g.halfExtents.z);
-    case ColliderShape::Sphere: return Near(b.radius, g.radius);
-    case ColliderShape::Capsule: return Near(b.radius, g.radius) && Near(b.height, g.height) && b.direction == g.direction;
-    case ColliderShape::ConvexMesh: return p.builtHull == g.hull->vertices;
+    case ColliderShape::Sphere:
+      return Near(b.radius, g.radius);
+    case ColliderShape::Capsule:
+      return Near(b.radius, g.radius) && Near(b.height, g.height) && b.direction == g.direction;
+    case ColliderShape::ConvexMesh:
+      return p.builtHull == g.hull->vertices;
   }
   return false;
 }
@@ -61,6 +64,7 @@ void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
     Collider& c = *p.collider;
     ColliderGeometry g = c.WorldGeometry();
     if (includeShapes) {
+      if (Ancestry(c) != p.ancestry) Rehost(p);
       if (c.isTrigger != p.trigger) {
         p.trigger = c.isTrigger;
         Unhost(p);
@@ -72,7 +76,8 @@ void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
         if (p.object) ReAdd(*p.object, layer);
         if (p.body) {
           p.body->childLayerBits = 0;
-          for (ColliderProxy* child : p.body->children) p.body->childLayerBits |= 1u << static_cast<unsigned>(child->layer);
+          for (ColliderProxy* child : p.body->children)
+            p.body->childLayerBits |= 1u << static_cast<unsigned>(child->layer);
         }
       }
       if (!SameShape(p, g)) {
@@ -111,6 +116,30 @@ void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
   }
 }
 
+void PhysicsWorld::Impl::SampleMotion(BodyProxy& b, Vec3 position, bool commanded, float dt) {
+  // The frame running this step has not moved anything yet: what the transform shows was moved
+  // by the frames up to the previous one, which ended at this game time.
+  const Time& time = engine.GetTime();
+  double frameEnd =
+      time.TimeSinceStart() - std::min<double>(time.UnscaledDeltaTime(), Time::kMaximumDelta) * time.TimeScale();
+  if (!b.placed || !b.sampled) {
+    b.motion = {};
+    b.sampled = true;
+  } else if (commanded) {
+    // MovePosition asks to be there at this step: its speed is the step's.
+    b.motion = (position - b.stepPosition) / dt;
+  } else if (frameEnd - b.sampleTime > 1e-6) {
+    b.motion = (position - b.samplePosition) / static_cast<float>(frameEnd - b.sampleTime);
+  } else if (Near(position, b.samplePosition, 1e-6f)) {
+    return;  // a second step in one frame, nothing moved since: the motion goes on
+  } else {
+    // Moved between two steps of one frame (FixedUpdate), or stepped outside the frame loop.
+    b.motion = (position - b.stepPosition) / dt;
+  }
+  b.samplePosition = position;
+  b.sampleTime = frameEnd;
+}
+
 void PhysicsWorld::Impl::SyncBodies(float dt) {
   lastStep = dt;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
@@ -134,11 +163,17 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
     Quat rotation = t.Rotation();
     btRigidBody& body = *b.body;
     if (b.kinematic) {
+      if (!b.placed) {
+        b.stepPosition = position;
+        b.stepRotation = rotation;
+      }
       // Bullet derives a kinematic body's velocity from its interpolation pose to its new pose.
       body.setInterpolationWorldTransform(BodyTransform(b, b.stepPosition, b.stepRotation));
       body.setWorldTransform(BodyTransform(b, position, rotation));
       b.writtenPosition = position;
       b.writtenRotation = rotation;
+      SampleMotion(b, position, commanded, dt);
+      b.entryVelocity = b.motion;
     } else if (commanded || !Near(position, b.writtenPosition) || !NearRotation(rotation, b.writtenRotation)) {
       // Game code moved a dynamic body: a teleport that keeps its velocity.
       btTransform xf = BodyTransform(b, position, rotation);
@@ -149,6 +184,8 @@ void PhysicsWorld::Impl::SyncBodies(float dt) {
       b.writtenRotation = rotation;
       if (b.inWorld) world->updateSingleAabb(&body);
     }
+    if (!b.kinematic) b.entryVelocity = FromBt(body.getLinearVelocity());
+    b.placed = true;
   }
 }
 
@@ -203,6 +240,9 @@ void PhysicsWorld::Impl::CollectTouching() {
       ColliderProxy* c0 = Resolve(manifold->getBody0(), pt.m_index0);
       ColliderProxy* c1 = Resolve(manifold->getBody1(), pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // Bullet filters a body by its own object's layer; a child collider on a layer of its own
+      // (a shield carried by a soldier) reports by the matrix row of that layer.
+      if (!(layerMasks[c0->layer] & (1u << static_cast<unsigned>(c1->layer)))) continue;
       bool trigger = c0->trigger || c1->trigger;
       // Triggers report real overlaps; collisions also the resting contacts hovering near zero.
       if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
@@ -228,12 +268,14 @@ void PhysicsWorld::Impl::CollectTouching() {
     if (i < touches.size() && (it == pairs.end() || touches[i].key < it->first)) {
       const Touch& t = touches[i];
       PairState s;
+      s.key = t.key;
       s.a = t.a->collider;
       s.b = t.b->collider;
       s.proxyA = t.a;
       s.proxyB = t.b;
       s.trigger = t.trigger;
       s.contact = t.contact;
+      s.relativeVelocity = EntryVelocity(*t.b) - EntryVelocity(*t.a);
       pairs.emplace_hint(it, t.key, s);
       enters.push_back(t.key);
     } else if (i < touches.size() && touches[i].key == it->first) {
@@ -243,6 +285,7 @@ void PhysicsWorld::Impl::CollectTouching() {
     } else {
       if (it->second.phase == PairState::Phase::Touching) {
         it->second.phase = PairState::Phase::PendingExit;
+        it->second.relativeVelocity = EntryVelocity(*it->second.proxyB) - EntryVelocity(*it->second.proxyA);
         exits.push_back(it->first);
       } else if (it->second.phase == PairState::Phase::PendingEnter) {
         it = pairs.erase(it);
@@ -270,12 +313,13 @@ void PhysicsWorld::Step(float dt) {
 
 // --- events -------------------------------------------------------------------------------
 
-namespace {
-
-Vec3 VelocityOf(const Collider& c) {
-  Rigidbody* rb = c.AttachedRigidbody();
-  return rb ? rb->Velocity() : Vec3{};
+Vec3 PhysicsWorld::Impl::EntryVelocity(const ColliderProxy& p) const {
+  const BodyProxy* body = p.body;
+  if (!body && p.attached) body = p.attached->proxy_;
+  return body ? body->entryVelocity : Vec3{};
 }
+
+namespace {
 
 // Every live component of an active object, walking by index: a callback may add or remove
 // components, or destroy the object.
@@ -301,19 +345,12 @@ void SendToSide(Collider& self, Fn&& fn) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter) {
+void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter, int sides) {
   Ref<Collider> refA = s.a, refB = s.b;
   if (!refA || !refB) return;
-  if (s.trigger) {
-    SendToSide(*refA, [&](Component& c) {
-      if (Collider* other = refB.Get()) enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other);
-    });
-    if (!refA || !refB) return;
-    SendToSide(*refB, [&](Component& c) {
-      if (Collider* other = refA.Get()) enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other);
-    });
-    return;
-  }
+  // An enter stops as soon as a callback ends the pair (disables or destroys a side): the exit
+  // has then gone to the sides that had begun their enter, and nobody gets an enter after it.
+  auto live = [&] { return refA && refB && (!enter || pairs.count(s.key) != 0); };
   auto collision = [&](Collider& self, Collider& other, bool flip) {
     Collision k;
     k.collider = &other;
@@ -322,18 +359,37 @@ void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter) {
     k.thisCollider = &self;
     k.contact = s.contact;
     if (flip) k.contact.normal = -k.contact.normal;
-    k.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    k.relativeVelocity = flip ? -s.relativeVelocity : s.relativeVelocity;
     return k;
   };
   Collision forA = collision(*refA, *refB, false);
   Collision forB = collision(*refB, *refA, true);
-  SendToSide(*refA, [&](Component& c) {
-    if (refB) enter ? c.OnCollisionEnter(forA) : c.OnCollisionExit(forA);
-  });
-  if (!refA || !refB) return;
-  SendToSide(*refB, [&](Component& c) {
-    if (refA) enter ? c.OnCollisionEnter(forB) : c.OnCollisionExit(forB);
-  });
+  bool outerEntering = entering;
+  PairKey outerKey = enteringKey;
+  int outerSides = enteringSides;
+  if (enter) {
+    entering = true;
+    enteringKey = s.key;
+    enteringSides = 0;
+  }
+  auto send = [&](int bit, Ref<Collider>& self, Ref<Collider>& other, const Collision& k) {
+    if (!(sides & bit) || !live()) return;
+    if (enter) enteringSides |= bit;
+    SendToSide(*self, [&](Component& c) {
+      if (!live()) return;
+      if (s.trigger)
+        enter ? c.OnTriggerEnter(*other) : c.OnTriggerExit(*other);
+      else
+        enter ? c.OnCollisionEnter(k) : c.OnCollisionExit(k);
+    });
+  };
+  send(1, refA, refB, forA);
+  send(2, refB, refA, forB);
+  if (enter) {
+    entering = outerEntering;
+    enteringKey = outerKey;
+    enteringSides = outerSides;
+  }
 }
 
 void PhysicsWorld::Impl::Deliver() {

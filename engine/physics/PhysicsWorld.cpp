@@ -21,9 +21,12 @@ int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(lay
 Rigidbody* RigidbodyOf(const btCollisionObject* o) {
   switch (static_cast<HostKind>(o->getUserIndex())) {
     case HostKind::StaticCollider:
-    case HostKind::MovingCollider: return static_cast<const ColliderProxy*>(o->getUserPointer())->attached;
-    case HostKind::Body: return static_cast<const BodyProxy*>(o->getUserPointer())->rigidbody;
-    case HostKind::None: break;
+    case HostKind::MovingCollider:
+      return static_cast<const ColliderProxy*>(o->getUserPointer())->attached;
+    case HostKind::Body:
+      return static_cast<const BodyProxy*>(o->getUserPointer())->rigidbody;
+    case HostKind::None:
+      break;
   }
   return nullptr;
 }
@@ -45,8 +48,10 @@ struct LayerPairFilter : btOverlapFilterCallback {
 
 float Volume(const ColliderGeometry& g) {
   switch (g.shape) {
-    case ColliderShape::Box: return 8.0f * g.halfExtents.x * g.halfExtents.y * g.halfExtents.z;
-    case ColliderShape::Sphere: return 4.0f / 3.0f * kPi * g.radius * g.radius * g.radius;
+    case ColliderShape::Box:
+      return 8.0f * g.halfExtents.x * g.halfExtents.y * g.halfExtents.z;
+    case ColliderShape::Sphere:
+      return 4.0f / 3.0f * kPi * g.radius * g.radius * g.radius;
     case ColliderShape::Capsule: {
       float cylinder = std::max(0.0f, g.height - 2.0f * g.radius);
       return kPi * g.radius * g.radius * cylinder + 4.0f / 3.0f * kPi * g.radius * g.radius * g.radius;
@@ -86,8 +91,8 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                    configuration.get());
+  world =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get());
   pairFilter = std::make_unique<LayerPairFilter>();
   world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
   world->setGravity(ToBt<btVector3>(gravity));  // Bullet's default is (0, -10, 0)
@@ -135,9 +140,13 @@ Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
   impl_->gravity = gravity;
-  impl_->world->setGravity(ToBt<btVector3>(gravity));  // also sets every body that uses gravity
-  for (auto& b : impl_->bodies)
-    if (b->useGravity && !b->kinematic) b->body->activate(true);
+  // Bullet's setGravity reaches only awake bodies: a sleeping crate would keep the old pull.
+  impl_->world->setGravity(ToBt<btVector3>(gravity));
+  for (auto& b : impl_->bodies) {
+    if (!b->useGravity || b->kinematic) continue;
+    b->body->setGravity(ToBt<btVector3>(gravity));
+    b->body->activate(true);
+  }
 }
 
 // --- layers -------------------------------------------------------------------------------
@@ -203,7 +212,8 @@ BodyProxy* PhysicsWorld::Impl::FindHostBody(const Collider& c) const {
 ColliderProxy* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int childIndex) const {
   switch (static_cast<HostKind>(o->getUserIndex())) {
     case HostKind::StaticCollider:
-    case HostKind::MovingCollider: return static_cast<ColliderProxy*>(o->getUserPointer());
+    case HostKind::MovingCollider:
+      return static_cast<ColliderProxy*>(o->getUserPointer());
     case HostKind::Body: {
       const auto* b = static_cast<const BodyProxy*>(o->getUserPointer());
       int n = b->compound->getNumChildShapes();
@@ -211,7 +221,8 @@ ColliderProxy* PhysicsWorld::Impl::Resolve(const btCollisionObject* o, int child
       if (childIndex < 0) return nullptr;
       return static_cast<ColliderProxy*>(b->compound->getChildShape(childIndex)->getUserPointer());
     }
-    case HostKind::None: break;
+    case HostKind::None:
+      break;
   }
   return nullptr;
 }
@@ -228,14 +239,22 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p, const ColliderGeometry& 
       shape = std::move(box);
       break;
     }
-    case ColliderShape::Sphere: shape = std::make_unique<btSphereShape>(std::max(g.radius, 1e-4f)); break;
+    case ColliderShape::Sphere:
+      shape = std::make_unique<btSphereShape>(std::max(g.radius, 1e-4f));
+      break;
     case ColliderShape::Capsule: {
       float r = std::max(g.radius, 1e-4f);
       float cylinder = std::max(0.0f, g.height - 2.0f * r);
       switch (g.direction) {
-        case CapsuleDirection::X: shape = std::make_unique<btCapsuleShapeX>(r, cylinder); break;
-        case CapsuleDirection::Y: shape = std::make_unique<btCapsuleShape>(r, cylinder); break;
-        case CapsuleDirection::Z: shape = std::make_unique<btCapsuleShapeZ>(r, cylinder); break;
+        case CapsuleDirection::X:
+          shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+          break;
+        case CapsuleDirection::Y:
+          shape = std::make_unique<btCapsuleShape>(r, cylinder);
+          break;
+        case CapsuleDirection::Z:
+          shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+          break;
       }
       break;
     }
@@ -298,7 +317,15 @@ void PhysicsWorld::Impl::Unhost(ColliderProxy& p) {
   p.attached = nullptr;
 }
 
+std::uintptr_t PhysicsWorld::Impl::Ancestry(const Collider& c) {
+  std::uintptr_t key = 0;
+  for (const GameObject* o = c.GetGameObject().Parent(); o; o = o->Parent())
+    key = key * 1000003u ^ reinterpret_cast<std::uintptr_t>(o);
+  return key;
+}
+
 void PhysicsWorld::Impl::Rehost(ColliderProxy& p) {
+  p.ancestry = Ancestry(*p.collider);
   BodyProxy* owner = FindHostBody(*p.collider);
   BodyProxy* host = p.trigger ? nullptr : owner;
   Rigidbody* attached = owner ? owner->rigidbody : nullptr;
@@ -330,16 +357,23 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::EndPairsOf(ColliderProxy& p) {
-  std::vector<PairState> ended;
+  std::vector<std::pair<PairState, int>> ended;  // with the sides that get the exit
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->second.proxyA == &p || it->second.proxyB == &p) {
-      if (it->second.phase != PairState::Phase::PendingEnter) ended.push_back(it->second);
+      // A pair still waiting for its enter ends unseen; one whose enter is under way ends for the
+      // sides that got it.
+      int sides = it->second.phase == PairState::Phase::PendingEnter ? 0 : 3;
+      if (entering && it->first == enteringKey) sides = enteringSides;
+      if (sides) {
+        ended.emplace_back(it->second, sides);
+        ended.back().first.relativeVelocity = EntryVelocity(*it->second.proxyB) - EntryVelocity(*it->second.proxyA);
+      }
       it = pairs.erase(it);
     } else {
       ++it;
     }
   }
-  for (const PairState& s : ended) DeliverPair(s, false);
+  for (const auto& [s, sides] : ended) DeliverPair(s, false, sides);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -419,13 +453,16 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& b) {
   b.useGravity = rb.useGravity;
   b.constraints = rb.constraints;
 
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (b.kinematic) {
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setMassProps(0, btVector3(0, 0, 0));
     if (!wasKinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
+      b.motion = {};
+      b.sampled = false;
     }
     body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -443,7 +480,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& b) {
       btMatrix3x3 r(ToBtQuat<btQuaternion>(child->localRotation));
       Vec3 d = child->localPosition - b.centerOfMass;
       for (int i = 0; i < 3; ++i) {
-        btScalar rotated = r[i][0] * r[i][0] * local.x() + r[i][1] * r[i][1] * local.y() + r[i][2] * r[i][2] * local.z();
+        btScalar rotated =
+            r[i][0] * r[i][0] * local.x() + r[i][1] * r[i][1] * local.y() + r[i][2] * r[i][2] * local.z();
         float along = i == 0 ? d.x : i == 1 ? d.y : d.z;
         inertia[i] += rotated + m * (d.SqrLength() - along * along);
       }
@@ -451,6 +489,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyProxy& b) {
     if (b.children.empty()) inertia = btVector3(1, 1, 1) * 0.1f * mass;  // a half-metre ball
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
+    // Set free mid-motion, it goes on at the speed it was moved with.
+    if (wasKinematic) body.setLinearVelocity(ToBt<btVector3>(b.motion));
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
   }

@@ -10,7 +10,9 @@
 // an attached rigidbody's object, when that is another one) receives them, if its object is
 // active. A collider that leaves the world (disabled, its object deactivated or destroyed) ends
 // its contacts at once: the other side gets its exit right then, while the leaving collider is
-// still valid. Pairs where neither collider has a rigidbody never touch.
+// still valid. A pair ended by a callback of its own enter (a mine that destroys itself when
+// touched) sends its exit to the sides that had begun hearing the enter, and the enter goes no
+// further. Pairs where neither collider has a rigidbody never touch.
 //
 // Layers: every collider is filtered by its object's layer against the layer collision matrix,
 // kinematic pairs included (a kinematic vehicle rams kinematic soldiers). A layer change of an
@@ -45,9 +47,8 @@ class PhysicsWorld : public EngineModule {
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide) const;
-  std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction,
-                                     Quat orientation = Quat::Identity(), float maxDistance = kInfinity,
-                                     std::uint32_t layerMask = kAllLayers,
+  std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation = Quat::Identity(),
+                                     float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide) const;
   std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
                                         std::uint32_t layerMask = kAllLayers,
@@ -56,6 +57,11 @@ class PhysicsWorld : public EngineModule {
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
   bool CheckSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::Collide) const;
+
+  // Every collider in the world whose object's layer is in `layerMask`, in creation order: what
+  // a navigation bake reads, through each collider's WorldGeometry or AppendWorldTriangles.
+  std::vector<Collider*> Colliders(std::uint32_t layerMask = kAllLayers,
+                                   QueryTriggers triggers = QueryTriggers::Collide) const;
 
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;

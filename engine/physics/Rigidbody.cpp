@@ -41,7 +41,10 @@ void Rigidbody::OnDisable() {
   if (auto* world = GetEngine().FindModule<PhysicsWorld>()) world->RemoveBody(*this);
 }
 
-Vec3 Rigidbody::Velocity() const { return proxy_ ? FromBt(proxy_->body->getLinearVelocity()) : Vec3{}; }
+Vec3 Rigidbody::Velocity() const {
+  if (!proxy_) return {};
+  return proxy_->kinematic ? proxy_->motion : FromBt(proxy_->body->getLinearVelocity());
+}
 
 void Rigidbody::SetVelocity(Vec3 v) {
   if (btRigidBody* body = DynamicBody(*this, proxy_, *GetEngine().GetModule<PhysicsWorld>().impl_))
@@ -69,10 +72,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (!body) return;
   btVector3 f = ToBt<btVector3>(force);
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(f); break;
-    case ForceMode::Acceleration: body->applyCentralForce(f * mass); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: body->applyCentralImpulse(f * mass); break;
+    case ForceMode::Force:
+      body->applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(f * mass);
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      body->applyCentralImpulse(f * mass);
+      break;
   }
 }
 
@@ -81,11 +92,16 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (!body) return;
   btVector3 t = ToBt<btVector3>(torque);
   switch (mode) {
-    case ForceMode::Force: body->applyTorque(t); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(t); break;
+    case ForceMode::Force:
+      body->applyTorque(t);
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(t);
+      break;
     // Mass-independent modes change the angular velocity directly.
     case ForceMode::Acceleration:
-      body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor() * GetEngine().GetTime().FixedDeltaTime());
+      body->setAngularVelocity(body->getAngularVelocity() +
+                               t * body->getAngularFactor() * GetEngine().GetTime().FixedDeltaTime());
       break;
     case ForceMode::VelocityChange:
       body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor());
@@ -100,10 +116,18 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
   // Bullet takes the point relative to the centre of mass.
   btVector3 rel = ToBt<btVector3>(worldPoint - WorldCenterOfMass());
   switch (mode) {
-    case ForceMode::Force: body->applyForce(f, rel); break;
-    case ForceMode::Acceleration: body->applyForce(f * mass, rel); break;
-    case ForceMode::Impulse: body->applyImpulse(f, rel); break;
-    case ForceMode::VelocityChange: body->applyImpulse(f * mass, rel); break;
+    case ForceMode::Force:
+      body->applyForce(f, rel);
+      break;
+    case ForceMode::Acceleration:
+      body->applyForce(f * mass, rel);
+      break;
+    case ForceMode::Impulse:
+      body->applyImpulse(f, rel);
+      break;
+    case ForceMode::VelocityChange:
+      body->applyImpulse(f * mass, rel);
+      break;
   }
 }
 

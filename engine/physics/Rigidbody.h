@@ -5,8 +5,13 @@
 // Dynamic bodies fall, collide and take forces; after each physics step their pose is written
 // back into the transform, and a transform moved by game code in between teleports the body.
 // Kinematic bodies follow their transform (or MovePosition / MoveRotation) at each physics step
-// and push dynamic bodies out of the way; their velocity is the motion of the last step
-// (displacement / fixed step) and cannot be set.
+// and push dynamic bodies out of the way; their velocity is the speed they are moved at and cannot
+// be set: the displacement since the last step over the game time of the frames that made it (a
+// body an agent moves each 1/60 s frame reads its speed, though steps come every 1/50 s), or over
+// the fixed step for MovePosition and moves made between steps. The first step after a body joins the world
+// places it where its transform is, with no velocity (an object enabled and then positioned, as a
+// pool spawns, does not fly there). A kinematic body made dynamic goes on at the speed it was
+// moved with; a dynamic one made kinematic stops.
 //
 // Authored fields are read at every physics step, so writing `isKinematic`, `mass`,
 // `useGravity`, `constraints` or the drags takes effect at the next step.
@@ -51,8 +56,8 @@ class Rigidbody : public Component {
 
   // Authored.
   float mass = 1;
-  float drag = 0;            // linear damping, per second
-  float angularDrag = 0.05f; // angular damping, per second
+  float drag = 0;             // linear damping, per second
+  float angularDrag = 0.05f;  // angular damping, per second
   bool useGravity = true;
   bool isKinematic = false;
   std::uint32_t constraints = kFreezeNone;  // RigidbodyConstraints bits
@@ -77,7 +82,9 @@ class Rigidbody : public Component {
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
   // At a world point: off the centre of mass it also turns the body.
   void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
-  void AddImpulseAtPosition(Vec3 impulse, Vec3 worldPoint) { AddForceAtPosition(impulse, worldPoint, ForceMode::Impulse); }
+  void AddImpulseAtPosition(Vec3 impulse, Vec3 worldPoint) {
+    AddForceAtPosition(impulse, worldPoint, ForceMode::Impulse);
+  }
   // A blast at `centre`: pushes the body along the line from the blast to its centre of mass,
   // `force` at the blast falling off linearly to zero at `radius` (measured to the nearest point
   // of the body's colliders; radius 0: no falloff). `upwardsModifier` > 0 computes the direction

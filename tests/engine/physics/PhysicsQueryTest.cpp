@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace Ember::Testing {
@@ -60,6 +64,17 @@ class PhysicsQuery : public PhysicsFixture {
     Body(&soldier->GetGameObject(), true);
     Box("TwinEarly", {12, 1, 5});
     Box("TwinLate", {10, 1, 5});
+    // A kinematic tank at x = -10 whose body is two child boxes, front and rear.
+    GameObject* tank = Object("Tank", {-10, 1, 0}, 7);
+    Body(tank, true);
+    for (auto [name, z] : {std::pair{"TankFront", 1.5f}, std::pair{"TankRear", -1.5f}}) {
+      GameObject* part = engine.CreateObject(name, tank);
+      part->SetLayer(7);
+      part->GetTransform().SetLocalPosition({0, 0, z});
+      auto* box = part->AddComponent<BoxCollider>();
+      box->size = {2, 1, 1};
+      Refresh(*box);
+    }
     Simulate(0.02);  // the trigger flag takes effect at the step
   }
 };
@@ -67,43 +82,95 @@ class PhysicsQuery : public PhysicsFixture {
 TEST_F(PhysicsQuery, TableOfQueries) {
   const std::vector<QueryCase> cases = {
       {"closest ray stops at the first wall",
-       [](PhysicsWorld& w) { return Names(w.Raycast({0, 1, 0}, kForward)); }, {{"WallA", 4.5f}}},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({0, 1, 0}, kForward));
+       },
+       {{"WallA", 4.5f}}},
       {"closest ray with a mask skips other layers",
-       [](PhysicsWorld& w) { return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(2))); }, {{"WallB", 9.5f}}},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(2)));
+       },
+       {{"WallB", 9.5f}}},
       {"closest ray may hit a trigger",
-       [](PhysicsWorld& w) { return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3))); }, {{"Zone", 6}}},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3)));
+       },
+       {{"Zone", 6}}},
       {"closest ray ignoring triggers passes through the zone",
        [](PhysicsWorld& w) {
          return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3) | Layer(2), QueryTriggers::Ignore));
        },
        {{"WallB", 9.5f}}},
       {"all hits along a ray in order, triggers included",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 0}, kForward, 20)); },
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 0}, kForward, 20));
+       },
        {{"WallA", 4.5f}, {"Zone", 6}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
       {"all hits ignoring triggers",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 0}, kForward, 20, kAllLayers, QueryTriggers::Ignore)); },
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 0}, kForward, 20, kAllLayers, QueryTriggers::Ignore));
+       },
        {{"WallA", 4.5f}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
       {"all hits through a mask of two layers",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 0}, kForward, 20, Layer(2) | Layer(6))); },
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 0}, kForward, 20, Layer(2) | Layer(6)));
+       },
        {{"WallB", 9.5f}, {"Soldier", 14.5f}}},
       {"all hits end at the maximum distance",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 0}, kForward, 5)); }, {{"WallA", 4.5f}}},
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 0}, kForward, 5));
+       },
+       {{"WallA", 4.5f}}},
       {"a ray does not see the shape it starts in",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 5}, kForward, 20)); },
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 5}, kForward, 20));
+       },
        {{"Zone", 1}, {"WallB", 4.5f}, {"Soldier", 9.5f}}},
       {"a ray hits a capsule",
-       [](PhysicsWorld& w) { return Names(w.Raycast({3, 1, -5}, kForward, 10)); }, {{"Post", 4.5f}}},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({3, 1, -5}, kForward, 10));
+       },
+       {{"Post", 4.5f}}},
       {"a ray hits a convex hull (its margin adds a centimetre)",
-       [](PhysicsWorld& w) { return Names(w.Raycast({-3, 1, -5}, kForward, 10)); }, {{"Hull", 4.49f}}, 0.015f},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({-3, 1, -5}, kForward, 10));
+       },
+       {{"Hull", 4.49f}},
+       0.015f},
       {"a downward ray with no direction length is normalised",
-       [](PhysicsWorld& w) { return Names(w.Raycast({20, 5, 20}, {0, -7, 0})); }, {{"Ground", 5}}},
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({20, 5, 20}, {0, -7, 0}));
+       },
+       {{"Ground", 5}}},
       {"a zero direction finds nothing",
-       [](PhysicsWorld& w) { return Names(w.RaycastAll({0, 1, 0}, {})); }, {}},
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({0, 1, 0}, {}));
+       },
+       {}},
+      {"a body's colliders are hit once each, nearest first",
+       [](PhysicsWorld& w) {
+         return Names(w.RaycastAll({-10, 1, -10}, kForward, 30));
+       },
+       {{"TankRear", 8}, {"TankFront", 11}}},
+      {"a closest ray names the child collider it hit",
+       [](PhysicsWorld& w) {
+         return Names(w.Raycast({-10, 1, 10}, -kForward, 30, Layer(7)));
+       },
+       {{"TankFront", 8}}},
+      {"sphere cast starting inside a kinematic body reports it first at zero",
+       [](PhysicsWorld& w) {
+         return Names(w.SphereCastAll({-10, 1, -1.5f}, 0.3f, kForward, 10, Layer(7)));
+       },
+       {{"TankRear", 0}, {"TankFront", 2.2f}}},
       {"sphere cast: hits at the centre's travel, triggers and bodies included",
-       [](PhysicsWorld& w) { return Names(w.SphereCastAll({0, 1, 0}, 0.5f, kForward, 20)); },
+       [](PhysicsWorld& w) {
+         return Names(w.SphereCastAll({0, 1, 0}, 0.5f, kForward, 20));
+       },
        {{"WallA", 4}, {"Zone", 5.5f}, {"WallB", 9}, {"Soldier", 14}}},
       {"sphere cast starting inside the ball reports it first at zero",
-       [](PhysicsWorld& w) { return Names(w.SphereCastAll({0, 1, -3}, 0.5f, kForward, 10, Layer(1) | Layer(2))); },
+       [](PhysicsWorld& w) {
+         return Names(w.SphereCastAll({0, 1, -3}, 0.5f, kForward, 10, Layer(1) | Layer(2)));
+       },
        {{"Ball", 0}, {"WallA", 7}}},
       {"box cast starting across a wall and the zone: both at zero, in creation order",
        [](PhysicsWorld& w) {
@@ -111,7 +178,9 @@ TEST_F(PhysicsQuery, TableOfQueries) {
        },
        {{"WallA", 0}, {"Zone", 0}, {"WallB", 3.4f}, {"Soldier", 8.4f}}},
       {"box cast with zero distance reports only the start overlaps",
-       [](PhysicsWorld& w) { return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 0)); },
+       [](PhysicsWorld& w) {
+         return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 0));
+       },
        {{"WallA", 0}, {"Zone", 0}}},
       {"box cast ignoring triggers",
        [](PhysicsWorld& w) {
@@ -123,25 +192,48 @@ TEST_F(PhysicsQuery, TableOfQueries) {
        [](PhysicsWorld& w) {
          return Names(w.BoxCastAll({0, 1, 0}, {0.5f, 0.5f, 0.5f}, kForward, Quat::Euler(0, 45, 0), 5));
        },
-       {{"WallA", 4.5f - 0.7071f}}, 0.03f},
+       {{"WallA", 4.5f - 0.7071f}},
+       0.03f},
       {"equal distances tie by creation order, not by position",
-       [](PhysicsWorld& w) { return Names(w.BoxCastAll({11, 1, 0}, {2, 0.5f, 0.5f}, kForward, Quat::Identity(), 10)); },
+       [](PhysicsWorld& w) {
+         return Names(w.BoxCastAll({11, 1, 0}, {2, 0.5f, 0.5f}, kForward, Quat::Identity(), 10));
+       },
        {{"TwinEarly", 4}, {"TwinLate", 4}}},
       {"overlap sphere lists what it touches, in creation order",
-       [](PhysicsWorld& w) { return Names(w.OverlapSphere({0, 1, 6}, 0.6f)); }, {{"WallA", 0}, {"Zone", 0}}},
+       [](PhysicsWorld& w) {
+         return Names(w.OverlapSphere({0, 1, 6}, 0.6f));
+       },
+       {{"WallA", 0}, {"Zone", 0}}},
       {"overlap sphere ignoring triggers",
-       [](PhysicsWorld& w) { return Names(w.OverlapSphere({0, 1, 6}, 0.6f, kAllLayers, QueryTriggers::Ignore)); },
+       [](PhysicsWorld& w) {
+         return Names(w.OverlapSphere({0, 1, 6}, 0.6f, kAllLayers, QueryTriggers::Ignore));
+       },
        {{"WallA", 0}}},
       {"overlap sphere through a mask",
-       [](PhysicsWorld& w) { return Names(w.OverlapSphere({0, 1, 6}, 0.6f, Layer(3))); }, {{"Zone", 0}}},
+       [](PhysicsWorld& w) {
+         return Names(w.OverlapSphere({0, 1, 6}, 0.6f, Layer(3)));
+       },
+       {{"Zone", 0}}},
       {"a sphere a centimetre short of a wall overlaps nothing",
-       [](PhysicsWorld& w) { return Names(w.OverlapSphere({0, 1, 3.99f}, 0.5f)); }, {}},
+       [](PhysicsWorld& w) {
+         return Names(w.OverlapSphere({0, 1, 3.99f}, 0.5f));
+       },
+       {}},
       {"check sphere true on a matching layer",
-       [](PhysicsWorld& w) { return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(1))); }, {{"true", 0}}},
+       [](PhysicsWorld& w) {
+         return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(1)));
+       },
+       {{"true", 0}}},
       {"check sphere false on another layer",
-       [](PhysicsWorld& w) { return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(2))); }, {}},
+       [](PhysicsWorld& w) {
+         return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(2)));
+       },
+       {}},
       {"check sphere finds a kinematic body",
-       [](PhysicsWorld& w) { return Bool(w.CheckSphere({0, 1, 15.8f}, 0.5f, Layer(6))); }, {{"true", 0}}},
+       [](PhysicsWorld& w) {
+         return Bool(w.CheckSphere({0, 1, 15.8f}, 0.5f, Layer(6)));
+       },
+       {{"true", 0}}},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +315,115 @@ TEST_F(PhysicsQuery, DisabledOrDestroyedCollidersLeaveTheQueriesAtOnce) {
   engine.Destroy(soldier);
   Frames(1);
   EXPECT_TRUE(world.RaycastAll({0, 1, 0}, kForward, 20, Layer(6)).empty());
+}
+
+}  // namespace
+}  // namespace Ember::Testing
+
+namespace Ember::Testing {
+namespace {
+
+// Rays through a field of turned boxes, spheres and capsules (static and on kinematic bodies),
+// checked against the shapes' own geometry: every hit lies on its collider's surface with the
+// ray arriving from outside, the nearest hit is the closest ray's, and no collider is crossed
+// before the first hit; sphere overlaps list exactly the colliders within reach. (Rays and
+// overlaps test these shapes exactly, not through Bullet.)
+TEST_F(PhysicsFixture, RaysAndOverlapsAgreeWithTheShapesGeometry) {
+  Random random(11);
+  std::vector<Collider*> all;
+  for (int i = 0; i < 60; ++i) {
+    Vec3 at{random.Range(-15.0f, 15.0f), random.Range(-3.0f, 3.0f), random.Range(-15.0f, 15.0f)};
+    GameObject* o = Object("Shape " + std::to_string(i), at);
+    o->GetTransform().SetRotation(
+        Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
+    Collider* c = nullptr;
+    switch (i % 3) {
+      case 0: {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->size = {random.Range(0.3f, 3.0f), random.Range(0.3f, 3.0f), random.Range(0.3f, 3.0f)};
+        c = box;
+        break;
+      }
+      case 1: {
+        auto* sphere = o->AddComponent<SphereCollider>();
+        sphere->radius = random.Range(0.2f, 1.5f);
+        c = sphere;
+        break;
+      }
+      default: {
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->radius = random.Range(0.2f, 0.8f);
+        capsule->height = random.Range(0.5f, 4.0f);
+        capsule->direction = static_cast<CapsuleDirection>((i / 3) % 3);
+        c = capsule;
+        break;
+      }
+    }
+    Refresh(*c);
+    if (i % 4 == 0) Body(o, true);
+    all.push_back(c);
+  }
+  Steps(1);
+  std::vector<Bounds> bounds;
+  for (Collider* c : all) bounds.push_back(c->WorldBounds());
+  int hitsSeen = 0;
+  for (int r = 0; r < 200; ++r) {
+    Vec3 origin{random.Range(-20.0f, 20.0f), random.Range(-5.0f, 5.0f), random.Range(-20.0f, 20.0f)};
+    // Aimed near a shape, so most rays hit something and many graze an edge.
+    auto s = random.InsideUnitSphere();
+    Vec3 aim =
+        all[static_cast<std::size_t>(random.Range(0, 60))]->GetTransform().Position() + Vec3{s[0], s[1], s[2]} * 1.5f;
+    Vec3 direction = (aim - origin).Normalized();
+    if (direction == Vec3{}) continue;
+    SCOPED_TRACE("ray " + std::to_string(r));
+    std::vector<RaycastHit> hits = world.RaycastAll(origin, direction, 40);
+    std::optional<RaycastHit> closest = world.Raycast(origin, direction, 40);
+    ASSERT_EQ(closest.has_value(), !hits.empty());
+    for (std::size_t h = 0; h < hits.size(); ++h) {
+      const RaycastHit& hit = hits[h];
+      ++hitsSeen;
+      EXPECT_NEAR((hit.point - (origin + direction * hit.distance)).Length(), 0, 1e-3f);
+      EXPECT_NEAR((hit.collider->ClosestPoint(hit.point) - hit.point).Length(), 0, 2e-3f);
+      EXPECT_FALSE(hit.collider->ContainsPoint(origin + direction * (hit.distance - 2e-3f)));
+      EXPECT_NEAR(hit.normal.Length(), 1, 1e-3f);
+      EXPECT_LT(Vec3::Dot(hit.normal, direction), 1e-3f);
+      if (h > 0) EXPECT_GE(hit.distance, hits[h - 1].distance);
+    }
+    if (!hits.empty()) {
+      EXPECT_EQ(closest->collider, hits.front().collider);
+      EXPECT_NEAR(closest->distance, hits.front().distance, 1e-4f);
+    }
+    // Nothing is crossed before the first hit (or at all by a ray that hits nothing), except what
+    // contains the origin.
+    float clear = hits.empty() ? 40 : hits.front().distance;
+    for (float t = 0.1f; t < clear - 0.01f; t += 0.1f)
+      for (std::size_t i = 0; i < all.size(); ++i)
+        if (Collider* c = all[i]; bounds[i].Contains(origin + direction * t) && !c->ContainsPoint(origin) &&
+                                  c->ContainsPoint(origin + direction * t)) {
+          ADD_FAILURE() << c->GetGameObject().Name() << " crossed at " << t << " before " << clear;
+          t = kInfinity;
+          break;
+        }
+  }
+  EXPECT_GT(hitsSeen, 100);
+
+  // Sphere overlaps against the same field: a collider is listed exactly when its nearest point
+  // lies within the radius (cases within a millimetre of the boundary are not judged).
+  int listed = 0;
+  for (int q = 0; q < 200; ++q) {
+    Vec3 center{random.Range(-16.0f, 16.0f), random.Range(-4.0f, 4.0f), random.Range(-16.0f, 16.0f)};
+    float radius = random.Range(0.1f, 3.0f);
+    std::vector<Collider*> found = world.OverlapSphere(center, radius);
+    EXPECT_EQ(world.CheckSphere(center, radius), !found.empty());
+    listed += static_cast<int>(found.size());
+    for (Collider* c : all) {
+      float d = (c->ClosestPoint(center) - center).Length();
+      if (std::abs(d - radius) < 1e-3f) continue;
+      bool listedHere = std::find(found.begin(), found.end(), c) != found.end();
+      EXPECT_EQ(listedHere, d < radius) << c->GetGameObject().Name() << " at " << d << " of " << radius;
+    }
+  }
+  EXPECT_GT(listed, 50);
 }
 
 }  // namespace

@@ -45,15 +45,13 @@ class PhysicsFixture : public EngineFixture {
  protected:
   PhysicsWorld& world = engine.GetModule<PhysicsWorld>();
 
-  // Runs whole fixed steps, one per frame.
-  void Simulate(double seconds) {
-    double step = engine.GetTime().FixedDeltaTime();
-    int steps = static_cast<int>(seconds / step + 0.5);
-    for (int i = 0; i < steps; ++i) engine.Tick(step);
-  }
+  // Runs whole fixed steps, one per frame. Frames last the fixed step in double precision: the
+  // float one falls short by a few 1e-10 s a frame, and every third frame would step nothing.
+  void Simulate(double seconds) { Steps(static_cast<int>(seconds / kStep + 0.5)); }
   void Steps(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(engine.GetTime().FixedDeltaTime());
+    for (int i = 0; i < count; ++i) engine.Tick(kStep);
   }
+  static constexpr double kStep = Time::kDefaultFixedDelta;
 
   GameObject* Object(const std::string& name, Vec3 position, int layer = 0) {
     GameObject* o = engine.CreateObject(name);
