@@ -21,6 +21,15 @@ struct QualityData {
 
   std::vector<QualityInfo> qualityInfos;
   QualityLevelType qualityLevel = QualityLevelType::Low;
+
+  QualityLevelType QualityLevel() const { return qualityLevel; }
+  // Stores the level, sets the engine's quality level to the same index and, when the scene has
+  // a camera registry with a volume, gives the volume the level's profile.
+  void SetQualityLevel(QualityLevelType level);
+  // The entry whose level is named `quality` ("Low" ... "Ultra"); no match changes nothing.
+  void SetQuality(const std::string& quality);
+  // Applies the stored level again.
+  void SetQuality();
 };
 
 VESMARK_ENUM_INFO(QualityData::QualityLevelType, "Low", "Medium", "High", "Ultra")

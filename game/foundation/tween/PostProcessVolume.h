@@ -1,7 +1,9 @@
 #pragma once
-// The weight of a post-processing volume, the state the volume-weight tween animates. The
-// renderer has no post-processing pass yet, so nothing draws with it; it holds the value the
-// game and the tests read.
+// A post-processing volume: its profile (chosen by the graphics quality) and its weight, the
+// state the volume-weight tween animates. The renderer has no post-processing pass yet, so
+// nothing draws with it; it holds the values the game and the tests read.
+#include <string>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/Component.h"
 
@@ -10,9 +12,13 @@ namespace Vesmark {
 class PostProcessVolume : public Ember::Component {
   EMBER_COMPONENT(PostProcessVolume)
  public:
-  static void Fields(Ember::FieldList<PostProcessVolume>& f) { f.Add("weight", &PostProcessVolume::weight); }
+  static void Fields(Ember::FieldList<PostProcessVolume>& f) {
+    f.Add("profile", &PostProcessVolume::profile);
+    f.Add("weight", &PostProcessVolume::weight);
+  }
 
-  float weight = 1;  // 0 (no effect) to 1 (full effect)
+  std::string profile;  // a post-processing profile, by name
+  float weight = 1;     // 0 (no effect) to 1 (full effect)
 };
 
 }  // namespace Vesmark
