@@ -20,6 +20,7 @@
 #include "game/core/save/PlayerStateReport.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
+#include "game/foundation/fx/FxComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 
@@ -42,6 +43,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterTweenComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterAudioManagerComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterFxComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 

@@ -1,0 +1,80 @@
+#pragma once
+// An engine over a content folder of the test's own (templates for the pool), stepped at 1/60 s,
+// with the engine and effect components registered.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "game/foundation/fx/FxComponents.h"
+
+namespace Vesmark::Testing {
+
+constexpr double kFxFrame = 1.0 / 60.0;
+
+class FxTempContent {
+ public:
+  FxTempContent() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() / fmt::format("vesmark-fx-{:08x}{:08x}", rd(), rd());
+    std::filesystem::create_directories(path_ / "templates");
+  }
+  ~FxTempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  FxTempContent(const FxTempContent&) = delete;
+  FxTempContent& operator=(const FxTempContent&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  void WriteTemplate(const std::string& name, const std::string& json) const {
+    std::ofstream out(path_ / "templates" / (name + ".json"), std::ios::binary | std::ios::trunc);
+    out << json;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class FxFixture : public ::testing::Test {
+ protected:
+  FxFixture() {
+    Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterFxComponents(Ember::ComponentRegistry::Global());
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Tick(kFxFrame);
+  }
+  void Seconds(double seconds) {
+    for (double t = 0; t + 1e-9 < seconds; t += kFxFrame) engine.Tick(kFxFrame);
+  }
+
+  // An object that wakes only when Wake is called, so a test sets every field (and every base
+  // value the components read when they wake) first, as a content document would.
+  Ember::GameObject* Dormant(const std::string& name, Ember::GameObject* parent = nullptr) {
+    Ember::GameObject* o = engine.CreateObject(name, parent);
+    o->SetActive(false);
+    return o;
+  }
+  static void Wake(Ember::GameObject* o) { o->SetActive(true); }
+
+  FxTempContent content;  // before the engine: its folder must exist while the engine reads it
+  Ember::Engine engine{Ember::EngineOptions{.seed = 5, .contentDir = content.Path()}};
+};
+
+inline void ExpectVecNear(Ember::Vec3 actual, Ember::Vec3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+}  // namespace Vesmark::Testing
