@@ -23,6 +23,7 @@
 #include "game/foundation/fx/FxComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
+#include "game/foundation/ui/UiKitComponents.h"
 
 namespace Vesmark::App {
 
@@ -44,6 +45,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterAudioManagerComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterFxComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterUiKitComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 
