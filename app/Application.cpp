@@ -2,20 +2,27 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/object/Scene.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PixelImage.h"
 #include "game/core/ContentValidator.h"
 #include "game/core/CoreComponents.h"
+#include "game/core/Startup.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerStateReport.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
@@ -24,6 +31,7 @@
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
+#include "game/tutorial/NoviceManager.h"
 
 namespace Vesmark::App {
 
@@ -33,6 +41,43 @@ constexpr const char* kProjectFile = "project.json";
 
 // Run-level failures the caller must see as they are, without a log prefix.
 void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// The windowed loop: the headless loop's order (the scenario's steps, then the frame), except
+// that frames take the wall time they took (capped, so a stall does not leap the game ahead),
+// the player can close the window, and each drawn frame is shown. A screenshot run steps 1/60 s
+// like a headless one and never waits for the display, so frame N's picture is the same on every
+// machine; its picture is the last frame drawn, captured before it is shown.
+HeadlessRunResult RunWindowed(Ember::Engine& engine, Ember::GameWindow& window, ScenarioRunner* scenario,
+                              std::optional<long long> maxFrames, std::optional<Ember::PixelImage>* shot) {
+  constexpr double kMaxFrameSeconds = 0.25;
+  HeadlessRunResult result;
+  auto last = std::chrono::steady_clock::now();
+  for (;;) {
+    if (!window.PumpEvents()) {
+      if (scenario) scenario->Abort("the window was closed before the step finished");
+      result.end = scenario ? RunEnd::ScenarioFailed : RunEnd::QuitRequested;
+      break;
+    }
+    if (auto end = RunEndBeforeFrame(engine, scenario, result.frames, maxFrames)) {
+      result.end = *end;
+      break;
+    }
+    double delta = kHeadlessFrameSeconds;
+    auto now = std::chrono::steady_clock::now();
+    if (!shot) delta = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+    last = now;
+    engine.Tick(delta);  // draws the frame in its Render stage
+    ++result.frames;
+    if (shot && maxFrames && result.frames == *maxFrames) *shot = window.Capture();
+    window.Present();
+  }
+  // Ended some other way (the scenario, a quit): draw the state it ended in once more.
+  if (shot && !*shot) {
+    window.Draw();
+    *shot = window.Capture();
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -46,6 +91,9 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterFxComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterUiKitComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterStartupComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterTutorialComponents(Ember::ComponentRegistry::Global());
+  reportSections_.Add("startup", &Vesmark::StartupReport);
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 
@@ -65,6 +113,7 @@ int Application::Run() {
 
 int Application::Play(RunSummary& summary) {
   if (!PrepareDataDir()) return kExitFailure;
+  Vesmark::OpenGameSaveFile(options_.dataDir);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
   // Broken content is logged, one line per problem, and the game plays on with the defaults the
@@ -86,15 +135,36 @@ int Application::Play(RunSummary& summary) {
 
   if (!LoadStartScene()) return kExitFailure;
 
-  // The one place that picks the front end. No window backend is built yet, so a run without
-  // --headless plays the same headless game; the windowed loop will branch off here.
+  // The one place that picks the front end: --headless plays without a window; otherwise the
+  // game opens its window, and with it the sound card and the haptic device.
   std::optional<long long> maxFrames = options_.frames;
-  if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
-  HeadlessRunResult result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
-  summary.frames = result.frames;
-  if (!options_.headless) {
-    std::printf("vesmark: no window yet; played %lld frames of \"%s\" headless\n", result.frames,
-                engine_->ActiveScene().Name().c_str());
+  HeadlessRunResult result;
+  if (options_.headless) {
+    if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
+    result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
+    summary.frames = result.frames;
+  } else {
+    Ember::WindowOptions windowOptions;
+    if (options_.windowSize)
+      windowOptions.size = Ember::Vec2{static_cast<float>(options_.windowSize->width),
+                                       static_cast<float>(options_.windowSize->height)};
+    windowOptions.vsync = !options_.screenshot;
+    std::string error;
+    std::unique_ptr<Ember::GameWindow> window = Ember::GameWindow::Open(*engine_, windowOptions, error);
+    if (!window) {
+      PrintLine(fmt::format("cannot open the window: {}", error));
+      return kExitFailure;
+    }
+    engine_->GetModule<Ember::AudioMixer>().UseDevice(true);
+    engine_->GetModule<Ember::Haptics>().UseDevice(true);
+    std::optional<Ember::PixelImage> shot;
+    result = RunWindowed(*engine_, *window, scenario ? &*scenario : nullptr, maxFrames,
+                         options_.screenshot ? &shot : nullptr);
+    summary.frames = result.frames;
+    if (options_.screenshot && !Ember::WritePng(*options_.screenshot, *shot, error)) {
+      Ember::Log::Errorf("--screenshot {}: {}", options_.screenshot->string(), error);
+      return kExitFailure;
+    }
   }
 
   if (scenario) {

@@ -65,13 +65,31 @@ constexpr OptionSpec kOptions[] = {
     {"--seed", Takes::Value},          {"--frames", Takes::Value},    {"--scenario", Takes::Value},
     {"--report", Takes::Value},        {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
     {"--help", Takes::Nothing},        {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
-    {"--ads", Takes::Value},           {"--login", Takes::Value},
+    {"--ads", Takes::Value},           {"--login", Takes::Value},     {"--window", Takes::Value},
+    {"--screenshot", Takes::Value},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
   for (const auto& o : kOptions)
     if (o.name == name) return &o;
   return nullptr;
+}
+
+// "WIDTHxHEIGHT", each side 1 to kMaxWindowSide.
+std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& error) {
+  auto x = text.find_first_of("xX");
+  std::uint64_t w = 0, h = 0;
+  if (x == std::string_view::npos || ParseUnsigned(text.substr(0, x), w) != NumberError::None ||
+      ParseUnsigned(text.substr(x + 1), h) != NumberError::None) {
+    error = fmt::format("--window expects WIDTHxHEIGHT (such as 540x960), got \"{}\"", text);
+    return std::nullopt;
+  }
+  const auto most = static_cast<std::uint64_t>(kMaxWindowSide);
+  if (w < 1 || h < 1 || w > most || h > most) {
+    error = fmt::format("--window sides must be 1 to {} points, got {}", kMaxWindowSide, text);
+    return std::nullopt;
+  }
+  return WindowSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
 CommandLineResult Failure(std::string error) {
@@ -115,6 +133,9 @@ std::string UsageText() {
       "\n"
       "Options:\n"
       "  --headless           run without a window, with a fixed frame time of 1/60 s\n"
+      "  --window WxH         the window's size in points (default: 1080x1920 fitted to the screen)\n"
+      "  --screenshot FILE    write the last frame drawn as a PNG when the run ends; frames then\n"
+      "                       take 1/60 s of game time each, so the picture repeats exactly\n"
       "  --data-dir DIR       where user data (save file, preferences) lives; created if missing\n"
       "                       (default: $XDG_DATA_HOME/vesmark, else $HOME/.local/share/vesmark)\n"
       "  --content-dir DIR    the game's content folder\n"
@@ -133,7 +154,8 @@ std::string UsageText() {
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n"
       "\n"
-      "With neither --frames nor --scenario a run lasts {} frames (10 s of game time).\n"
+      "A windowed run lasts until the window is closed, --frames or the scenario's end; a headless\n"
+      "run with neither --frames nor --scenario lasts {} frames (10 s of game time).\n"
       "Exit codes: 0 success, 1 failure (start scene, scenario, output files), 2 bad arguments.\n",
       BuiltInContentDir(), kDefaultFrameCount);
 }
@@ -216,10 +238,22 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       std::string why;
       if (!Ember::LoginBehaviour::Parse(value, &why)) return Failure(fmt::format("--login {}: {}", value, why));
       o.login = std::string(value);
+    } else if (name == "--window") {
+      std::string why;
+      o.windowSize = ParseWindowSize(value, why);
+      if (!o.windowSize) return Failure(why);
+    } else if (name == "--screenshot") {
+      o.screenshot = std::filesystem::path(value);
     } else if (name == "--check-content") {
       checkContent = std::filesystem::path(value);  // empty: the content folder, known at the end
     }
   }
+
+  if (o.headless && (o.windowSize || o.screenshot))
+    return Failure(fmt::format("{} needs the window and cannot go with --headless",
+                               o.windowSize ? "--window" : "--screenshot"));
+  // A window without a display (CI) is never closed, so the picture needs a planned end.
+  if (o.screenshot && !o.frames && !o.scenario) return Failure("--screenshot needs --frames N or --scenario FILE");
 
   o.contentDir = contentDir ? *contentDir : DefaultContentDir(env);
   if (checkContent) o.checkContent = checkContent->empty() ? o.contentDir : *checkContent;

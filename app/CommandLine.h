@@ -11,8 +11,17 @@
 
 namespace Vesmark::App {
 
-// A run without --frames and without --scenario lasts this many frames (10 s at 60 frames/s).
+// A headless run without --frames and without --scenario lasts this many frames (10 s at 60
+// frames/s); a windowed one lasts until the window is closed.
 inline constexpr long long kDefaultFrameCount = 600;
+
+// --window WIDTHxHEIGHT, in points.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+inline constexpr int kMaxWindowSide = 16384;
 
 struct CommandLineOptions {
   bool headless = false;
@@ -30,6 +39,10 @@ struct CommandLineOptions {
   // How the local platform services answer, already checked; none: the content's settings.
   std::optional<std::string> ads;
   std::optional<std::string> login;
+  // The window's size; none: the reference portrait size fitted to the screen.
+  std::optional<WindowSize> windowSize;
+  // --screenshot FILE: a PNG of the last frame drawn, written when the run ends.
+  std::optional<std::filesystem::path> screenshot;
 };
 
 enum class CommandAction { Run, Help, Version, Error };

@@ -28,4 +28,9 @@ struct HeadlessRunResult {
 // Without a scenario and without `maxFrames` it would never end: that is a caller's bug.
 HeadlessRunResult RunHeadless(Ember::Engine& engine, ScenarioRunner* scenario, std::optional<long long> maxFrames);
 
+// The checks every frame loop makes before its next tick, in the order the headless loop
+// defines: the scenario's steps, a quit request, the frame limit. None: run another frame.
+std::optional<RunEnd> RunEndBeforeFrame(Ember::Engine& engine, ScenarioRunner* scenario, long long framesRun,
+                                        std::optional<long long> maxFrames);
+
 }  // namespace Vesmark::App

@@ -48,6 +48,17 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
       {{"--ads", "delay=-1"}, "--ads delay=-1: delay must be seconds"},
       {{"--login", "fail"}, "--login fail: expected ok, no-user or fail=CODE"},
       {{"--login", "fail=x"}, "--login fail=x: fail needs a whole-number code"},
+      {{"--window", "540"}, "--window expects WIDTHxHEIGHT (such as 540x960), got \"540\""},
+      {{"--window", "x960"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "540x"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "540x960x2"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "-5x10"}, "--window expects WIDTHxHEIGHT"},
+      {{"--window", "0x960"}, "--window sides must be 1 to 16384 points, got 0x960"},
+      {{"--window", "540x20000"}, "--window sides must be 1 to 16384 points"},
+      {{"--headless", "--window", "540x960"}, "--window needs the window and cannot go with --headless"},
+      {{"--screenshot", "a.png", "--frames", "3", "--headless"}, "--screenshot needs the window"},
+      // Without a display nobody closes the window: the picture needs a planned end.
+      {{"--screenshot", "a.png"}, "--screenshot needs --frames N or --scenario FILE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -76,6 +87,19 @@ TEST(ParseCommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.dumpTree, std::filesystem::path("t.json"));
   EXPECT_EQ(o.ads, "delay=2.5");
   EXPECT_EQ(o.login, "fail=2005");
+}
+
+TEST(ParseCommandLine, ReadsTheWindowOptions) {
+  CommandLineResult r = Parse({"--window", "540x960", "--screenshot", "shot.png", "--frames", "60"});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_EQ(r.options.windowSize, (WindowSize{540, 960}));
+  EXPECT_EQ(r.options.screenshot, std::filesystem::path("shot.png"));
+  EXPECT_EQ(Parse({"--window=720X1280"}).options.windowSize, (WindowSize{720, 1280}));
+  EXPECT_EQ(Parse({"--window", "1x16384"}).options.windowSize, (WindowSize{1, 16384}));
+  EXPECT_EQ(Parse({"--screenshot", "s.png", "--scenario", "s.json"}).action, CommandAction::Run);
+  CommandLineResult none = Parse({});
+  EXPECT_FALSE(none.options.windowSize);
+  EXPECT_FALSE(none.options.screenshot);
 }
 
 TEST(ParseCommandLine, TakesValuesAfterAnEqualsSignAndLetsTheLastRepeatWin) {
@@ -152,7 +176,7 @@ TEST(CommandLineTexts, VersionIsTheProjectVersion) {
 TEST(CommandLineTexts, UsageNamesEveryOptionAndTheDefaultLength) {
   std::string usage = UsageText();
   for (const char* option : {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario",
-                             "--report", "--scene", "--dump-tree", "--help", "--version"})
+                             "--report", "--scene", "--dump-tree", "--window", "--screenshot", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_NE(usage.find(std::to_string(kDefaultFrameCount) + " frames"), std::string::npos);
 }

@@ -123,8 +123,9 @@ if(CASE STREQUAL "report")
   endif()
 
 elseif(CASE STREQUAL "default-length")
-  # Without --frames or --scenario, and without --headless: the same headless game for 600 frames.
-  run_vesmark(--report r.json ${DATA_ARGS})
+  # Headless without --frames or --scenario: 600 frames. (Without --headless the game opens its
+  # window and plays until it is closed.)
+  run_vesmark(--headless --report r.json ${DATA_ARGS})
   expect_exit(0)
   expect_json(r.json 600 frames)
 

@@ -1,0 +1,82 @@
+// Frame time of the window on the software renderer (llvmpipe through SDL's offscreen driver):
+// a scene of 200 lit primitive objects and 50 labels at 540 x 960, engine tick and drawing
+// included, the GPU waited for each frame. Goal: under 8 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/GameWindow.h"
+
+namespace Ember {
+namespace {
+
+void BuildScene(Engine& engine) {
+  GameObject* camera = engine.CreateObject("Main Camera");
+  camera->SetTag(kMainCameraTag);
+  camera->GetTransform().SetPosition({0, 12, -30});
+  camera->GetTransform().LookAt({0, 0, 0});
+  camera->AddComponent<Camera>();
+  GameObject* sun = engine.CreateObject("Sun");
+  sun->GetTransform().SetEulerAngles({50, 30, 0});
+  sun->AddComponent<Light>();
+  for (int i = 0; i < 200; ++i) {
+    GameObject* o = engine.CreateObject("Shape " + std::to_string(i));
+    o->GetTransform().SetPosition({static_cast<float>(i % 20 - 10) * 1.5f, 0, static_cast<float>(i / 20 - 5) * 2.0f});
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(static_cast<PrimitiveMesh>(i % 4));
+    r->SetColor({0.2f + 0.04f * static_cast<float>(i % 20), 0.5f, 0.8f - 0.07f * static_cast<float>(i / 20), 1});
+  }
+  RectTransform& canvas = CreateUiObject(engine, "Canvas");
+  canvas.GetGameObject().AddComponent<Canvas>();
+  for (int i = 0; i < 50; ++i) {
+    RectTransform& rect = CreateUiObject(engine, "Label " + std::to_string(i), &canvas.GetGameObject());
+    rect.SetAnchors({0, 1}, {0, 1});
+    rect.SetPivot({0, 1});
+    rect.SetSizeDelta({520, 70});
+    rect.SetAnchoredPosition({20 + static_cast<float>(i % 2) * 540, -20 - static_cast<float>(i / 2) * 74});
+    auto* label = rect.GetGameObject().AddComponent<Label>();
+    label->SetFontSize(40);
+    label->SetText("得分 <color=#FFD700>" + std::to_string(1000 + i * 37) + "</color> 击毁 " + std::to_string(i));
+  }
+}
+
+void BM_WindowFrame200Shapes50Labels(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Engine engine;
+  WindowOptions options;
+  options.size = Vec2{540, 960};
+  options.vsync = false;
+  std::string error;
+  auto window = GameWindow::Open(engine, options, error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  BuildScene(engine);
+  for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60.0);  // the glyphs go into the atlas
+  for (auto _ : state) {
+    window->PumpEvents();
+    engine.Tick(1.0 / 60.0);
+    window->Finish();
+    window->Present();
+  }
+  state.SetLabel(window->RendererName());
+  state.counters["meshes"] = window->Stats().meshes;
+  state.counters["glyphs"] = window->Stats().glyphs;
+  state.counters["batchDraws"] = window->Stats().batchDrawCalls;
+}
+BENCHMARK(BM_WindowFrame200Shapes50Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace Ember

@@ -1,0 +1,383 @@
+#include "engine/window/GameWindow.h"
+
+#include <SDL.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiModule.h"
+#include "engine/window/GlApi.h"
+#include "engine/window/GlResources.h"
+#include "engine/window/GlyphAtlas.h"
+#include "engine/window/SceneRenderer.h"
+#include "engine/window/SpriteLibrary.h"
+#include "engine/window/UiRenderer.h"
+#include "engine/window/WindowInput.h"
+
+namespace Ember {
+
+namespace {
+
+constexpr Vec2 kReference{1080, 1920};
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+// Mesa's EGL and GL drivers keep some of what they allocate while a window and its context are
+// made, and while the first frame is drawn, until the process ends, in libraries they unload by
+// then. Under the leak checker those
+// allocations are not ours to free, so they are left out of its count; ours stay counted.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EMBER_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(EMBER_LEAK_CHECKED)
+struct DriverAllocations {
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+  DriverAllocations(const DriverAllocations&) = delete;
+  DriverAllocations& operator=(const DriverAllocations&) = delete;
+};
+#else
+// Nothing to switch off; user-provided so a guard variable reads as used.
+struct DriverAllocations {
+  DriverAllocations() {}
+};
+#endif
+
+}  // namespace
+
+struct GameWindow::Impl {
+  explicit Impl(Engine& e) : engine(e), input(e.GetModule<EventSystem>()) {}
+  ~Impl() {
+    if (systemId) engine.RemoveSystem(systemId);
+    UiModule& ui = engine.GetModule<UiModule>();
+    ui.SetTextMeasurer(nullptr);
+    ui.SetSpriteSizeLookup(nullptr);
+    // GL objects go while their context is still current.
+    uiRenderer.reset();
+    scene.reset();
+    atlas.reset();
+    sprites.reset();
+    white.reset();
+    batch.reset();
+    fonts.reset();
+    DriverAllocations driverStop;
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Start(const WindowOptions& options, std::string& error);
+  void SyncScreenSize();
+  Vec2 ToScreen(float x, float y) const;
+  void HandleEvent(const SDL_Event& e);
+
+  Engine& engine;
+  WindowInput input;
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::shared_ptr<FontSet> fonts;
+  std::unique_ptr<TriangleBatch> batch;
+  std::unique_ptr<GlTexture> white;
+  std::unique_ptr<SceneRenderer> scene;
+  std::unique_ptr<UiRenderer> uiRenderer;
+  std::unique_ptr<GlyphAtlas> atlas;
+  std::unique_ptr<SpriteLibrary> sprites;
+  const TtfTextMeasurer* measurer = nullptr;  // owned by the UI module
+  int systemId = 0;
+  bool closed = false;
+  bool drawnOnce = false;
+  WindowFrameStats stats;
+};
+
+bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SdlError("cannot start SDL video");
+    return false;
+  }
+  videoStarted = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Vec2 size = kReference;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (options.size) {
+    size = *options.size;
+  } else if (!driver || std::strcmp(driver, "offscreen") != 0) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+      size = FitWindowToScreen(kReference, {static_cast<float>(usable.w), static_cast<float>(usable.h)});
+  }
+  {
+    DriverAllocations driverStart;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(size.x), static_cast<int>(size.y),
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      error =
+          SdlError(fmt::format("cannot open a {}x{} window (video driver {})", size.x, size.y, driver ? driver : "none")
+                       .c_str());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window, 90, 160);
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+      error = SdlError(
+          fmt::format("cannot create an OpenGL 3.3 core context (video driver {})", driver ? driver : "none").c_str());
+      return false;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+      error = SdlError("cannot make the OpenGL context current");
+      return false;
+    }
+    if (!Gl::Load(error)) return false;
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  }
+
+  fonts = FontSet::Open(error);
+  if (!fonts) return false;
+  batch = std::make_unique<TriangleBatch>();
+  if (!batch->Init(error)) return false;
+  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+  white = std::make_unique<GlTexture>();
+  white->Create(1, 1, whitePixel, false);
+  scene = std::make_unique<SceneRenderer>();
+  if (!scene->Init(*batch, white->Id(), error)) return false;
+  atlas = std::make_unique<GlyphAtlas>(fonts);
+  atlas->Init();
+  sprites = std::make_unique<SpriteLibrary>(engine.GetResources().ContentDir());
+
+  UiModule& ui = engine.GetModule<UiModule>();
+  auto owned = std::make_unique<TtfTextMeasurer>(fonts);
+  measurer = owned.get();
+  ui.SetTextMeasurer(std::move(owned));
+  ui.SetSpriteSizeLookup([sprites = sprites.get()](std::string_view name) { return sprites->Size(name); });
+  uiRenderer = std::make_unique<UiRenderer>();
+  uiRenderer->Init(*batch, white->Id(), *atlas, *sprites, *measurer);
+  SyncScreenSize();
+  Log::Infof("window: {}x{} pixels, {} ({})", static_cast<int>(engine.GetModule<CameraSystem>().ScreenWidth()),
+             engine.GetModule<CameraSystem>().ScreenHeight(), reinterpret_cast<const char*>(Gl::GetString(GL_RENDERER)),
+             driver ? driver : "?");
+  return true;
+}
+
+void GameWindow::Impl::SyncScreenSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  CameraSystem& cameras = engine.GetModule<CameraSystem>();
+  if (w >= 1 && h >= 1 && (w != cameras.ScreenWidth() || h != cameras.ScreenHeight()))
+    engine.GetModule<UiModule>().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+Vec2 GameWindow::Impl::ToScreen(float x, float y) const {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  return WindowPointToScreen({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
+                             {static_cast<float>(dw), static_cast<float>(dh)});
+}
+
+void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed = true;
+      input.LiftAll();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.LiftAll();
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+      break;
+    // SDL also turns touches into mouse events; those are already fingers here.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.MouseDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        input.MouseUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+        input.MouseMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        input.MouseWheel(ToScreen(static_cast<float>(x), static_cast<float>(y)),
+                         {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Finger positions are fractions of the window.
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window, &ww, &wh);
+      Vec2 at = ToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+      auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+      if (finger == WindowInput::kMouse) finger = -2;  // keep clear of the mouse's slot
+      if (e.type == SDL_FINGERDOWN)
+        input.FingerDown(finger, at);
+      else if (e.type == SDL_FINGERMOTION)
+        input.FingerMove(finger, at);
+      else
+        input.FingerUp(finger, at);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      std::string name;
+      if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        name = "back";
+      } else if (sym < 32 || sym >= 127) {
+        // Printable keys arrive as text; these are the ones that are not (enter, arrows ...).
+        name = SDL_GetKeyName(sym);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      }
+      input.Key(name, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      input.Text(e.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+GameWindow::GameWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GameWindow::~GameWindow() = default;
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options, std::string& error) {
+  auto impl = std::make_unique<Impl>(engine);
+  if (!impl->Start(options, error)) return nullptr;
+  std::unique_ptr<GameWindow> window(new GameWindow(std::move(impl)));
+  // The canvases are laid out by the UI module's own Render system: it must exist first so the
+  // drawing comes after it.
+  engine.GetModule<UiModule>();
+  GameWindow* self = window.get();
+  window->impl_->systemId = engine.AddSystem(FrameStage::Render, "window draw", [self] { self->Draw(); });
+  return window;
+}
+
+bool GameWindow::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) impl_->HandleEvent(e);
+  return !impl_->closed;
+}
+
+void GameWindow::Draw() {
+  Impl& m = *impl_;
+  // The software renderer finishes setting itself up on the first frame drawn (see
+  // DriverAllocations).
+  std::optional<DriverAllocations> firstFrame;
+  if (!m.drawnOnce) firstFrame.emplace();
+  m.drawnOnce = true;
+  m.SyncScreenSize();
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m.window, &w, &h);
+  Gl::Viewport(0, 0, w, h);
+  Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  Gl::DepthMask(GL_TRUE);
+  Gl::StencilMask(0xFF);
+  m.scene->BeginFrame();
+  m.uiRenderer->BeginFrame();
+  m.batch->ResetStats();
+
+  const std::vector<Camera*> order = m.engine.GetModule<CameraSystem>().DrawOrder();
+  if (order.empty() || order.front()->renderType != CameraRenderType::Base) {
+    Gl::ClearColor(0, 0, 0, 1);
+    Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  for (const Camera* camera : order) {
+    if (camera->renderType == CameraRenderType::Base) {
+      const Color bg = camera->backgroundColor;
+      Gl::ClearColor(bg.r, bg.g, bg.b, 1);
+      Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else {
+      Gl::Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    m.scene->DrawCamera(m.engine, *camera, w, h);
+    m.uiRenderer->DrawCanvases(m.engine, camera, w, h);
+  }
+  m.uiRenderer->DrawCanvases(m.engine, nullptr, w, h);
+
+  const SceneDrawStats& s = m.scene->Stats();
+  const UiDrawStats& u = m.uiRenderer->Stats();
+  m.stats = {static_cast<int>(order.size()),
+             s.meshes + s.transparentMeshes,
+             s.particles,
+             s.lineSegments,
+             s.outlines,
+             u.images,
+             u.labels,
+             u.glyphs,
+             m.batch->DrawCalls(),
+             m.atlas->RasterisedCount()};
+}
+
+PixelImage GameWindow::Capture() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  PixelImage image;
+  image.width = w;
+  image.height = h;
+  image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  std::vector<std::uint8_t> rows(image.rgba.size());
+  Gl::ReadBuffer(GL_BACK);
+  Gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  Gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL counts rows from the bottom; pictures from the top. The picture is opaque whatever alpha
+  // the blending left behind.
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * stride,
+                rows.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+void GameWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void GameWindow::Finish() { Gl::Finish(); }
+
+Vec2 GameWindow::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::string GameWindow::RendererName() const {
+  const GLubyte* name = Gl::GetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+const WindowFrameStats& GameWindow::Stats() const { return impl_->stats; }
+
+WindowInput& GameWindow::Input() { return impl_->input; }
+
+}  // namespace Ember

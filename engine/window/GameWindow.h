@@ -1,0 +1,87 @@
+#pragma once
+// The window backend: the same engine that runs headless, drawn in an SDL2 window with OpenGL
+// 3.3 and driven by mouse, touch and keys.
+//
+// Opening a window on an engine sets the screen size (CameraSystem, through the UI module) to the
+// drawable's pixels, installs real glyph metrics and sprite sizes in the UI module, and adds the
+// drawing as the last system of the Render stage, after the canvas update, so each Tick draws its
+// frame into the back buffer. The caller shows it with Present (after Capture, for a
+// screenshot). Closing the window (destroying this) takes all of that back out: the engine then
+// measures text by estimate again and keeps its last screen size.
+//
+// Per frame: every camera of CameraSystem::DrawOrder, a base camera clearing to its background
+// colour, an overlay camera clearing depth only; each draws the 3D scene it sees (SceneRenderer)
+// and then the canvases it is the camera of; the overlay canvases come last, over everything.
+// With no camera the picture is cleared to black.
+//
+// SDL's offscreen video driver works with OpenGL on the software renderer and no X server
+// (SDL_VIDEODRIVER=offscreen), which is how tests and CI draw; SDL picks it by itself when there
+// is no display. Its "dummy" driver has no OpenGL, and Open says so.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/window/PixelImage.h"
+
+namespace Ember {
+
+class Engine;
+class WindowInput;
+
+struct WindowOptions {
+  // The window's size in points; none: the 1080 x 1920 reference, shrunk to fit the screen (the
+  // whole reference with the offscreen driver, which has no real screen to fit).
+  std::optional<Vec2> size;
+  std::string title = "Vesmark";
+  // Wait for the display between frames. Runs that must not wait (screenshots, benchmarks) turn
+  // it off.
+  bool vsync = true;
+};
+
+struct WindowFrameStats {
+  int cameras = 0;
+  int meshes = 0;  // opaque and transparent
+  int particles = 0;
+  int lineSegments = 0;
+  int outlines = 0;
+  int images = 0;
+  int labels = 0;
+  int glyphs = 0;  // glyph quads drawn
+  int batchDrawCalls = 0;
+  long long glyphsRasterised = 0;  // since the window opened
+};
+
+class GameWindow {
+ public:
+  // None, with the reason in `error`, when SDL video, the window, the GL 3.3 context, the GL
+  // entry points, the shaders or the font cannot be had.
+  static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Handles the window's pending events, input included (queued in the event system for the
+  // next Input stage). False once the player has closed the window.
+  bool PumpEvents();
+  // Draws the engine's current state into the back buffer; the Render stage calls it every frame.
+  void Draw();
+  // The back buffer as drawn: call before Present. Opaque RGBA, top row first.
+  PixelImage Capture() const;
+  void Present();
+  // Waits until the GPU has finished the frame (for timing).
+  void Finish();
+
+  Vec2 DrawableSize() const;
+  // The GL renderer's name ("llvmpipe ..." on the software renderer).
+  std::string RendererName() const;
+  const WindowFrameStats& Stats() const;
+  WindowInput& Input();
+
+ private:
+  struct Impl;
+  explicit GameWindow(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Ember
