@@ -1,0 +1,109 @@
+// The tutorial's persisted state and the six gates, stage by stage and with the guide off.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "game/core/DataManager.h"
+#include "game/core/save/PlayerData.h"
+#include "game/tutorial/NoviceManager.h"
+
+namespace Vesmark {
+namespace {
+
+using S = NoviceGuideState;
+
+class NoviceGatesTest : public ::testing::Test {
+ protected:
+  NoviceGatesTest() { LivePlayerData() = PlayerData{}; }
+  ~NoviceGatesTest() override { LivePlayerData() = PlayerData{}; }
+
+  NoviceManager& Novice() {
+    if (!novice) novice = engine.CreateObject("NoviceGuideManager")->AddComponent<NoviceManager>();
+    return *novice;
+  }
+
+  Ember::LogCapture log;
+  Ember::Engine engine{Ember::EngineOptions{.seed = 1, .contentDir = VESMARK_CONTENT_DIR}};
+  NoviceManager* novice = nullptr;
+};
+
+// Per stage: CanSaveFight, CanSaveShop, CanSaveSundry, CanNextLevel, IsStartRecordTime, IsOpenSignPage.
+struct GateRow {
+  S stage;
+  bool fight, shop, sundry, nextLevel, recordTime, signPage;
+};
+
+const GateRow kRows[] = {
+    {S::第一次战斗, false, false, false, false, false, false},
+    {S::解锁签到, false, false, false, false, false, false},
+    {S::解锁装备界面, false, false, false, false, false, false},
+    {S::第二次战斗, false, false, false, false, false, false},
+    {S::解锁挂机, false, false, false, false, true, true},
+    {S::第三次战斗, false, false, true, false, true, true},
+    {S::解锁商店, false, false, true, true, true, true},
+    {S::解锁载具界面, false, true, true, true, true, true},
+    {S::解锁挑战界面, true, true, true, true, true, true},
+    {S::引导结束, true, true, true, true, true, true},
+};
+
+TEST_F(NoviceGatesTest, EachGateOpensAfterItsStage) {
+  NoviceManager& n = Novice();
+  for (const GateRow& r : kRows) {
+    n.noviceGuideState = r.stage;
+    SCOPED_TRACE(static_cast<int>(r.stage));
+    EXPECT_EQ(n.CanSaveFight(), r.fight);
+    EXPECT_EQ(n.CanSaveShop(), r.shop);
+    EXPECT_EQ(n.CanSaveSundry(), r.sundry);
+    EXPECT_EQ(n.CanNextLevel(), r.nextLevel);
+    EXPECT_EQ(n.IsStartRecordTime(), r.recordTime);
+    EXPECT_EQ(n.IsOpenSignPage(), r.signPage);
+  }
+}
+
+TEST_F(NoviceGatesTest, WithTheGuideOffEveryGateIsOpen) {
+  DataManager::GlobalData().isCloseGuide = true;
+  NoviceManager& n = Novice();
+  EXPECT_FALSE(NoviceManager::isOpenNovice());
+  n.noviceGuideState = S::第一次战斗;
+  EXPECT_TRUE(n.CanSaveFight());
+  EXPECT_TRUE(n.CanSaveShop());
+  EXPECT_TRUE(n.CanSaveSundry());
+  EXPECT_TRUE(n.CanNextLevel());
+  EXPECT_TRUE(n.IsStartRecordTime());
+  EXPECT_TRUE(n.IsOpenSignPage());
+}
+
+TEST_F(NoviceGatesTest, LoadDataTakesTheStageAndFlagsFromTheSavedState) {
+  PlayerData& data = LivePlayerData();
+  data.noviceGuideState = S::解锁载具界面;
+  data.fixVehicleGuide = true;
+  data.newVehicleGuide = false;
+  data.unlockOffshore = true;
+  NoviceManager& n = Novice();
+  n.LoadData();
+  EXPECT_EQ(n.noviceGuideState, S::解锁载具界面);
+  EXPECT_TRUE(n.fixVehicleGuide);
+  EXPECT_FALSE(n.newVehicleGuide);
+  EXPECT_TRUE(n.unlockOffshore);
+}
+
+TEST_F(NoviceGatesTest, LoadDataDoesNothingWithTheGuideOff) {
+  DataManager::GlobalData().isCloseGuide = true;
+  LivePlayerData().noviceGuideState = S::解锁商店;
+  LivePlayerData().unlockOffshore = true;
+  NoviceManager& n = Novice();
+  n.LoadData();
+  EXPECT_EQ(n.noviceGuideState, S::第一次战斗);
+  EXPECT_FALSE(n.unlockOffshore);
+}
+
+TEST_F(NoviceGatesTest, InitManagerStartsAtTheFirstStageEvenWithTheGuideOff) {
+  DataManager::GlobalData().isCloseGuide = true;
+  NoviceManager& n = Novice();
+  n.noviceGuideState = S::解锁商店;
+  n.InitManager();
+  EXPECT_EQ(n.noviceGuideState, S::第一次战斗);
+}
+
+}  // namespace
+}  // namespace Vesmark
