@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <system_error>
 
@@ -136,10 +137,14 @@ int Application::Play(RunSummary& summary) {
   if (!LoadStartScene()) return kExitFailure;
 
   // The one place that picks the front end: --headless plays without a window; otherwise the
-  // game opens its window, and with it the sound card and the haptic device.
+  // game opens its window, and with it the sound card and the haptic device. With no display to
+  // show a window on (and no screenshot or video driver asked for) it plays headless and says so.
   std::optional<long long> maxFrames = options_.frames;
   HeadlessRunResult result;
-  if (options_.headless) {
+  const bool noDisplay = !options_.screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+                         !std::getenv("SDL_VIDEODRIVER");
+  if (!options_.headless && noDisplay) std::printf("vesmark: no display; playing headless\n");
+  if (options_.headless || noDisplay) {
     if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
     result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
     summary.frames = result.frames;
