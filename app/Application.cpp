@@ -19,6 +19,7 @@
 #include "engine/object/Scene.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
+#include "engine/store/PlayerPreferences.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "game/core/ContentValidator.h"
@@ -29,6 +30,7 @@
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/fx/FxComponents.h"
+#include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
@@ -92,6 +94,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterFxComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterUiKitComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterOpenComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterStartupComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterTutorialComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("startup", &Vesmark::StartupReport);
@@ -117,6 +120,7 @@ int Application::Play(RunSummary& summary) {
   Vesmark::OpenGameSaveFile(options_.dataDir);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
+  engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);
   // Broken content is logged, one line per problem, and the game plays on with the defaults the
   // readers fall back to.
   Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
@@ -235,8 +239,8 @@ void Application::ConfigurePlatformServices() {
 }
 
 bool Application::PrepareDataDir() {
-  // Nothing writes here yet; creating it at start-up means a missing or unwritable folder shows
-  // up at once rather than at the first save.
+  // Created at start-up, so a missing or unwritable folder shows up at once rather than at the
+  // first save.
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   if (ec || !std::filesystem::is_directory(options_.dataDir)) {

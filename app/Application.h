@@ -9,6 +9,7 @@
 #include "app/Report.h"
 #include "app/Scenario.h"
 #include "app/SceneTreeDump.h"
+#include "engine/store/FileSystem.h"
 
 namespace Ember {
 class Engine;
@@ -43,6 +44,7 @@ class Application {
   ScenarioKinds scenarioKinds_;
   ReportSections reportSections_;
   SceneTreeDumper treeDumper_;
+  Ember::RealFileSystem realFs_;  // the preferences file's; declared first, so it outlives the engine
   std::unique_ptr<Ember::Engine> engine_;
 };
 

@@ -6,7 +6,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameClock.h"
 #include "game/core/GameManager.h"
-#include "game/core/OpenManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
@@ -16,7 +15,6 @@ namespace Vesmark {
 
 void RegisterStartupComponents(Ember::ComponentRegistry& registry) {
   registry.Register<GameManager>();
-  registry.Register<OpenManager>();
   Ember::RegisterConsoleComponents(registry);
   // The log-in applies the sound and haptics settings to the services made from their templates.
   RegisterAudioManagerComponents(registry);

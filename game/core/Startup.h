@@ -10,7 +10,7 @@ class ComponentRegistry;
 
 namespace Vesmark {
 
-// GameManager, OpenManager, the developer console, and the audio and haptics services the
+// GameManager, the developer console, and the audio and haptics services the
 // log-in applies its settings to (registering a type twice is harmless).
 void RegisterStartupComponents(Ember::ComponentRegistry& registry);
 

@@ -2,9 +2,13 @@
 // it brings, the report section, and the developer console made on first use.
 #include "engine/content/SceneManager.h"
 #include "engine/platform/PlatformServices.h"
-#include "game/core/OpenManager.h"
+#include "engine/store/PlayerPreferences.h"
+#include "engine/ui/Image.h"
+#include "game/foundation/open/OpenManager.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "game/foundation/tween/TweenComponents.h"
+#include "game/foundation/ui/UiKitComponents.h"
 #include "tests/game/core/startup/StartupTestSupport.h"
 
 namespace Vesmark::Testing {
@@ -12,9 +16,18 @@ namespace {
 
 class StartScenesTest : public StartupTest {
  protected:
-  StartScenesTest() { RegisterSdkComponents(Ember::ComponentRegistry::Global()); }
+  StartScenesTest() {
+    RegisterSdkComponents(Ember::ComponentRegistry::Global());
+    RegisterOpenComponents(Ember::ComponentRegistry::Global());
+    RegisterUiKitComponents(Ember::ComponentRegistry::Global());
+    RegisterTweenComponents(Ember::ComponentRegistry::Global());
+  }
 
+  // A returning launch: consent was given before, so the opening scene logs in at once.
   void Login(const char* behaviour) {
+    auto& prefs = engine.GetModule<Ember::PlayerPreferences>();
+    prefs.Open(fs, dir.Path());
+    prefs.Values()->SetInt(OpenManager::kUserAgreedKey, 1);
     engine.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{},
                                                           *Ember::LoginBehaviour::Parse(behaviour));
     ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
@@ -32,9 +45,9 @@ TEST_F(StartScenesTest, AVerifiedPlayerIsTakenToTheStartSceneAndLoggedIn) {
   float lastFill = 0;
   for (int i = 0; i < 120 && engine.ActiveScene().Name() != "SC Start"; ++i) {
     Frames(1);
-    if (OpenManager* live = openRef.Get()) {
-      EXPECT_GE(live->BarFill(), lastFill);  // the bar only fills
-      lastFill = live->BarFill();
+    if (OpenManager* live = openRef.Get(); live && live->barMask) {
+      EXPECT_GE(live->barMask->FillAmount(), lastFill);  // the bar only fills
+      lastFill = live->barMask->FillAmount();
     }
   }
   ASSERT_EQ(engine.ActiveScene().Name(), "SC Start");

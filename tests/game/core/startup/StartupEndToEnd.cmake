@@ -1,7 +1,8 @@
 # End-to-end runs of the start-up through the real vesmark binary, run by CTest as
 #   cmake -DVESMARK=<binary> -DCASE=<name> -DWORK_DIR=<folder> -DCONTENT=<content folder> -P StartupEndToEnd.cmake
-# Each case starts from an empty WORK_DIR holding the data folder. The runs start in the opening
-# scene, which logs in through the local store service and then loads "SC Start".
+# Each case starts from a WORK_DIR whose data folder holds only the player's earlier consent to the
+# terms, so the opening scene logs in at once through the local store service and then loads
+# "SC Start" (the consent dialog has its own cases under tests/app).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var VESMARK CASE WORK_DIR CONTENT)
@@ -11,7 +12,8 @@ foreach(var VESMARK CASE WORK_DIR CONTENT)
 endforeach()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(MAKE_DIRECTORY "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/data")
+file(WRITE "${WORK_DIR}/data/prefs.json" "{\"IsUserAgreed\": 1}\n")
 set(RUN_ARGS --headless --scene "SC Opening" --frames 120 --data-dir "${WORK_DIR}/data")
 
 function(run_vesmark)

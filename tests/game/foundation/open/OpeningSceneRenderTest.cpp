@@ -1,0 +1,125 @@
+// The shipped opening scene drawn offscreen (SDL's offscreen driver, OpenGL on the software
+// renderer, no X server) on a first launch, checked the way a person would look at it: the
+// consent dialog stands out from the background, its texts have glyphs, and the picture has the
+// canvas's portrait shape. Never exact pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/EngineComponents.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/store/FileSystem.h"
+#include "engine/store/PlayerPreferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/GameWindow.h"
+#include "engine/window/PixelImage.h"
+#include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKManager.h"
+#include "game/foundation/tween/TweenComponents.h"
+#include "game/foundation/ui/UiKitComponents.h"
+
+namespace Vesmark {
+namespace {
+
+using Ember::Color;
+using Ember::PixelImage;
+using Ember::Rect;
+
+// Screen rectangles are bottom-up, pictures top-down.
+Color PixelAt(const PixelImage& image, int x, int y) {
+  return image.At(std::clamp(x, 0, image.width - 1), std::clamp(image.height - 1 - y, 0, image.height - 1));
+}
+
+float Difference(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The share of the rectangle's pixels far from `ground`.
+float FractionAwayFrom(const PixelImage& image, Rect r, Color ground) {
+  int away = 0, n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++n)
+      away += Difference(PixelAt(image, x, y), ground) > 0.3f;
+  return n ? static_cast<float>(away) / static_cast<float>(n) : 0;
+}
+
+class OpeningSceneRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto& registry = Ember::ComponentRegistry::Global();
+    Ember::RegisterEngineComponents(registry);
+    RegisterSdkComponents(registry);
+    RegisterTweenComponents(registry);
+    RegisterUiKitComponents(registry);
+    RegisterOpenComponents(registry);
+  }
+  void TearDown() override {
+    window.reset();
+    engine.reset();
+    std::filesystem::remove_all(dataDir);
+  }
+
+  Rect ScreenRectOf(const char* path) {
+    Ember::GameObject* o = engine->Find(path);
+    EXPECT_TRUE(o) << path;
+    return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
+  }
+
+  Ember::LogCapture log;
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("vesmark-opening-render-" + std::to_string(::getpid()));
+  Ember::RealFileSystem fs;
+  std::unique_ptr<Ember::Engine> engine;
+  std::unique_ptr<Ember::GameWindow> window;
+};
+
+TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
+  engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
+  engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir);  // empty: a first launch
+  Ember::WindowOptions options;
+  options.size = {540, 960};
+  options.vsync = false;
+  std::string error;
+  window = Ember::GameWindow::Open(*engine, options, error);
+  ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+  ASSERT_TRUE(engine->Scenes().LoadScene("SC Opening"));
+
+  PixelImage image;
+  for (int i = 0; i < 90; ++i) {  // past the title's appearing and the dialog's
+    window->PumpEvents();
+    engine->Tick(1.0 / 60.0);
+    image = window->Capture();
+    window->Present();
+  }
+
+  ASSERT_EQ(image.width, 540);
+  ASSERT_EQ(image.height, 960);
+  Ember::Vec2 canvas = engine->Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
+  EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
+
+  const Color background = PixelAt(image, 4, 4);
+  const Rect panel = ScreenRectOf("Canvas/Privacy Dialog/Panel");
+  ASSERT_GT(panel.width, 100);
+  const Color paper = PixelAt(image, static_cast<int>(panel.x + 6), static_cast<int>(panel.y + panel.height - 6));
+  EXPECT_GT(Difference(paper, background), 0.6f) << "the dialog does not stand out from the background";
+
+  for (const char* text : {"Canvas/Privacy Dialog/Panel/Title", "Canvas/Privacy Dialog/Panel/Terms",
+                           "Canvas/Privacy Dialog/Panel/Agree/Label"}) {
+    SCOPED_TRACE(text);
+    const Rect box = ScreenRectOf(text);
+    const Color ground = PixelAt(image, static_cast<int>(box.x + 1), static_cast<int>(box.y + 1));
+    const float ink = FractionAwayFrom(image, box, ground);
+    EXPECT_GT(ink, 0.01f) << "no glyph pixels";
+    EXPECT_LT(ink, 0.6f) << "a solid block, not text";
+  }
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace Vesmark
