@@ -10,6 +10,14 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 
+// Chinese and Japanese text has no spaces: a line may break before any ideograph or kana, and
+// before an opening bracket or quote, but never before closing punctuation (，。、》”）).
+bool Opens(char32_t c) { return c == 0x300A || c == 0x300C || c == 0x201C || c == 0xFF08; }  // 《「“（
+bool BreaksBefore(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x3040 && c <= 0x30FF) ||
+         (c >= 0xAC00 && c <= 0xD7AF) || Opens(c);
+}
+
 struct Glyph {
   char32_t code;
   std::size_t run;
@@ -110,7 +118,8 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
   };
 
   std::size_t lineStart = 0;
-  std::size_t lastSpace = glyphs.size();  // none
+  const std::size_t none = glyphs.size();
+  std::size_t breakAt = none;  // where the next line may start: after a space, before an ideograph
   float x = 0;
   bool wrap = settings.wrapWidth > 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -118,14 +127,18 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
     if (g.code == '\n') {
       emit(lineStart, i, g.height);
       lineStart = i + 1;
-      lastSpace = glyphs.size();
+      breakAt = none;
       x = 0;
       continue;
     }
     if (wrap && !IsSpace(g.code) && i > lineStart && x + g.advance > settings.wrapWidth + 1e-3f) {
-      if (lastSpace < glyphs.size() && lastSpace >= lineStart) {
-        emit(lineStart, lastSpace + 1, 0);
-        lineStart = lastSpace + 1;
+      std::size_t at = BreaksBefore(g.code) ? i : breakAt;
+      // An opening bracket goes down with what it opens.
+      while (at != none && at > lineStart + 1 && Opens(glyphs[at - 1].code)) --at;
+      if (at != none && at > lineStart) {
+        breakAt = at;
+        emit(lineStart, breakAt, 0);
+        lineStart = breakAt;
         x = 0;
         for (std::size_t k = lineStart; k < i; ++k) x += glyphs[k].advance;
       } else {
@@ -133,9 +146,13 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
         lineStart = i;
         x = 0;
       }
-      lastSpace = glyphs.size();
+      breakAt = none;
     }
-    if (IsSpace(g.code)) lastSpace = i;
+    if (IsSpace(g.code)) {
+      breakAt = i + 1;
+    } else if (BreaksBefore(g.code) && i > lineStart) {
+      breakAt = i;
+    }
     x += g.advance;
   }
   emit(lineStart, glyphs.size(), 0);
