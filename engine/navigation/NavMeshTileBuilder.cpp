@@ -70,16 +70,6 @@ class AreaFlagsProcess : public dtTileCacheMeshProcess {
   }
 };
 
-Bounds BoundsOf(const std::vector<Vec3>& vertices) {
-  if (vertices.empty()) return {};
-  Vec3 lo = vertices.front(), hi = vertices.front();
-  for (Vec3 v : vertices) {
-    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-  }
-  return Bounds::FromMinMax(lo, hi);
-}
-
 bool OverlapsXZ(const Bounds& a, const Bounds& b) {
   Vec3 a0 = a.Min(), a1 = a.Max(), b0 = b.Min(), b1 = b.Max();
   return a0.x <= b1.x && b0.x <= a1.x && a0.z <= b1.z && b0.z <= a1.z;
@@ -158,7 +148,7 @@ std::vector<PreparedNavShape> PrepareNavShapes(const std::vector<NavBuildShape>&
       area = kNavWalkableArea;
     }
     PreparedNavShape p;
-    p.bounds = BoundsOf(shape.vertices);
+    p.bounds = shape.WorldBounds();
     p.fillSolid = shape.closed;
     p.vertices.reserve(shape.vertices.size() * 3);
     for (Vec3 v : shape.vertices) p.vertices.insert(p.vertices.end(), {v.x, v.y, v.z});
