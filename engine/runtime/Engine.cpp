@@ -69,7 +69,10 @@ void Engine::Tick(double realDelta) {
   RunSystems(FrameStage::Input);
 
   // Fixed steps: components move bodies, physics steps, then contacts are delivered.
-  while (time_.fixedAccumulator_ + 1e-9 >= time_.fixedDelta_) {
+  // The tolerance absorbs a frame time given in float (0.02f is 4.5e-10 s short of the step), so
+  // a caller ticking by FixedDeltaTime() gets one step every frame rather than none, then two.
+  constexpr double kStepTolerance = 1e-6;
+  while (time_.fixedAccumulator_ + kStepTolerance >= time_.fixedDelta_) {
     time_.fixedAccumulator_ -= time_.fixedDelta_;
     time_.inFixedStep_ = true;
     RunPendingStarts();  // Start comes before a component's first fixed update too

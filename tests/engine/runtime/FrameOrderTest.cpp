@@ -61,6 +61,18 @@ TEST(FrameOrder, FixedStepsCatchUpWithScaledTime) {
   EXPECT_EQ(std::count(j.begin(), j.end(), "Update"), 1) << "updates still run while paused";
 }
 
+TEST(FrameOrder, FramesOfTheFloatFixedStepRunOneFixedStepEach) {
+  std::vector<std::string> j;  // outlives the engine's teardown hooks
+  Engine engine;
+  engine.CreateObject("R")->AddComponent<Recorder>(&j, "");
+  const float step = engine.GetTime().FixedDeltaTime();  // 0.02f, a little below 0.02
+  for (int frame = 0; frame < 200; ++frame) {
+    j.clear();
+    engine.Tick(step);
+    ASSERT_EQ(std::count(j.begin(), j.end(), "FixedUpdate"), 1) << "frame " << frame;
+  }
+}
+
 TEST(FrameOrder, SystemMayRemoveItselfWhileRunning) {
   Engine engine;
   int runs = 0;
