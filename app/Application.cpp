@@ -26,7 +26,9 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/Startup.h"
 #include "game/core/save/PlayerData.h"
+#include "game/core/save/SaveManager.h"
 #include "game/core/save/PlayerStateReport.h"
+#include "game/foundation/FoundationComponents.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/fx/FxComponents.h"
@@ -87,6 +89,7 @@ HeadlessRunResult RunWindowed(Ember::Engine& engine, Ember::GameWindow& window, 
 Application::Application(CommandLineOptions options) : options_(std::move(options)) {
   AddBuiltInScenarioKinds(scenarioKinds_);
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterFoundationComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterCoreComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterSdkComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterTweenComponents(Ember::ComponentRegistry::Global());
@@ -101,7 +104,10 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  // The save holds the file system by reference; it goes with this object.
+  Vesmark::SaveManager::Close();
+}
 
 int Application::Run() {
   if (options_.checkContent) return CheckContent(*options_.checkContent);
@@ -117,7 +123,7 @@ int Application::Run() {
 
 int Application::Play(RunSummary& summary) {
   if (!PrepareDataDir()) return kExitFailure;
-  Vesmark::OpenGameSaveFile(options_.dataDir);
+  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
   engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);

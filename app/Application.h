@@ -44,7 +44,7 @@ class Application {
   ScenarioKinds scenarioKinds_;
   ReportSections reportSections_;
   SceneTreeDumper treeDumper_;
-  Ember::RealFileSystem realFs_;  // the preferences file's; declared first, so it outlives the engine
+  Ember::RealFileSystem realFs_;  // the save's and the preferences'; declared first, so it outlives the engine
   std::unique_ptr<Ember::Engine> engine_;
 };
 

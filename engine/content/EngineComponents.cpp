@@ -1,6 +1,7 @@
 #include "engine/content/EngineComponents.h"
 
 #include "engine/audio/AudioComponents.h"
+#include "engine/console/DeveloperConsole.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/navigation/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterPresentationComponents(registry);
   RegisterAudioComponents(registry);
   RegisterUiComponents(registry);
+  RegisterConsoleComponents(registry);
 }
 
 }  // namespace Ember

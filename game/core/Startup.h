@@ -1,7 +1,6 @@
 #pragma once
-// What the app needs from the start-up: the component types of the start and opening scenes, the
-// save file opened in the data folder, and the report section that shows the log-in's effect.
-#include <filesystem>
+// What the app needs from the start-up: the start scene's component types and the report section
+// that shows the log-in's effect.
 #include <nlohmann/json.hpp>
 
 namespace Ember {
@@ -10,12 +9,9 @@ class ComponentRegistry;
 
 namespace Vesmark {
 
-// GameManager, the developer console, and the audio and haptics services the
-// log-in applies its settings to (registering a type twice is harmless).
+// GameManager. The log-in applies its settings to the audio and haptics services, whose
+// components their own modules register.
 void RegisterStartupComponents(Ember::ComponentRegistry& registry);
-
-// Opens the game's save file in `dataFolder` on the real file system, for the whole run.
-void OpenGameSaveFile(const std::filesystem::path& dataFolder);
 
 // The report's "startup" section: whether the log-in ran and took the new player's path, the
 // three stamps ("yyyy-MM-dd HH:mm:ss"), the week and day, and gold.

@@ -20,6 +20,8 @@
 #include "game/core/Startup.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
+#include "game/foundation/audio/AudioManagerComponents.h"
+#include "game/foundation/device/DeviceComponents.h"
 #include "game/tutorial/NoviceManager.h"
 #include "tests/game/core/save/SaveTestSupport.h"
 
@@ -97,6 +99,8 @@ class StartupTest : public ::testing::Test {
     Ember::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
     RegisterStartupComponents(registry);
+    RegisterAudioManagerComponents(registry);  // the log-in applies the settings to these services
+    RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
     LivePlayerData() = PlayerData{};
     SaveManager::Open(fs, dir.Path());
