@@ -17,6 +17,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "tests/support/TempContent.h"
 
 namespace Ember::ContentTest {
 
@@ -117,33 +118,6 @@ T& Need(const Ref<T>& r) {
 
 inline std::filesystem::path DataContentDir() { return std::filesystem::path(VESMARK_TEST_DATA_DIR) / "content"; }
 
-// A content folder of its own, written by the test and removed after it.
-class TempContent {
- public:
-  TempContent() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / fmt::format("vesmark-content-{:08x}{:08x}", rd(), rd());
-    std::filesystem::create_directories(path_ / "scenes");
-    std::filesystem::create_directories(path_ / "templates");
-  }
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::ofstream out(path_ / relative, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-  void WriteScene(const std::string& name, const nlohmann::json& doc) const {
-    Write("scenes/" + name + ".json", doc.dump(1));
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using Ember::Testing::TempContent;
 
 }  // namespace Ember::ContentTest

@@ -1,8 +1,8 @@
 #include "engine/store/Preferences.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/store/FaultyFileSystem.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

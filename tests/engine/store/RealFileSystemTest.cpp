@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SaveFileStore.h"
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/ContentValidator.h"
 #include "tests/game/core/ConfigTestSupport.h"
+#include "tests/support/TempContent.h"
 
 namespace Vesmark {
 namespace {
@@ -169,20 +170,12 @@ TEST(ContentValidator, NamesTheFileFieldAndValueOfEachBrokenRule) {
 // folders are linked, so references resolve exactly as they do for the shipped content.
 class ContentCopy {
  public:
-  ContentCopy()
-      : dir_(std::filesystem::temp_directory_path() / ("vesmark-broken-content-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "config");
+  ContentCopy() {
+    std::filesystem::create_directories(Dir() / "config");
     for (const auto& entry : std::filesystem::directory_iterator(Testing::ShippedContentDir()))
       if (entry.path().filename() != "config")
-        std::filesystem::create_symlink(entry.path(), dir_ / entry.path().filename());
+        std::filesystem::create_symlink(entry.path(), Dir() / entry.path().filename());
   }
-  ~ContentCopy() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  ContentCopy(const ContentCopy&) = delete;
-  ContentCopy& operator=(const ContentCopy&) = delete;
 
   void Write(const Testing::ShippedDocuments& docs) const {
     Put("PrefabCategory", docs.prefabCategory);
@@ -190,14 +183,13 @@ class ContentCopy {
     Put("GlobalData", docs.globalData);
     Put("QualityData", docs.qualityData);
   }
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return dir_.Path(); }
 
  private:
   void Put(const char* name, const json& doc) const {
-    std::ofstream out(dir_ / "config" / (std::string(name) + ".json"), std::ios::binary | std::ios::trunc);
-    out << doc.dump(2);
+    Ember::Testing::WriteBytes(Dir() / "config" / (std::string(name) + ".json"), doc.dump(2));
   }
-  std::filesystem::path dir_;
+  Ember::Testing::TempFolder dir_;
 };
 
 // What `vesmark --check-content DIR` runs: an engine over the folder, then the validator through
@@ -235,14 +227,11 @@ TEST(ContentValidator, TheFolderCheckPassesTheShippedContentAndNamesEachBrokenRu
 
 // Sound references name sound assets (audio/data/<name>.json), not clip files.
 TEST(ContentValidator, SoundReferencesResolveAmongTheSoundAssets) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vesmark-sound-refs-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "audio/data");
-  std::ofstream(dir / "audio/data/SFX Weapon Empty.json") << "{}";
+  Ember::Testing::TempContent content;
+  content.Write("audio/data/SFX Weapon Empty.json", "{}");
   Testing::ShippedDocuments shipped;
   ContentCheckReport report =
-      ContentValidator(ContentCheckOptions{.battleContentShipped = true}).CheckDocuments(shipped.Documents(), dir);
-  std::filesystem::remove_all(dir);
+      ContentValidator(ContentCheckOptions{.battleContentShipped = true}).CheckDocuments(shipped.Documents(), content.Path());
   bool emptyResolved = true, fireMissing = false;
   for (const auto& p : report.problems) {
     emptyResolved = emptyResolved && p.field.find(".bulletEmptyAudio") == std::string::npos;

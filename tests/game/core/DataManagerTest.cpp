@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/DataManager.h"
+#include "tests/support/TempFolder.h"
 #include "game/core/save/PlayerData.h"
 #include "tests/game/core/ConfigTestSupport.h"
 
@@ -65,18 +66,15 @@ TEST_F(DataManagerTest, SurvivesSceneLoadsAndKeepsItsAssets) {
 }
 
 TEST_F(DataManagerTest, WithoutItsResourceTheAccessorsServeNewAssets) {
-  std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / ("vesmark-no-content-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(empty);
+  Ember::Testing::TempFolder empty;
   {
     Ember::LogCapture log;
-    Ember::Engine engine({1, empty});
+    Ember::Engine engine({1, empty.Path()});
     EXPECT_EQ(DataManager::Instance(), nullptr);
     EXPECT_EQ(DataManager::GlobalData().initMoney, 999999);
     EXPECT_EQ(DataManager::PrefabCategory().noMoneyTip, "金币不足");
     EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "SYS Data Manager"));
   }
-  std::filesystem::remove_all(empty);
 }
 
 }  // namespace

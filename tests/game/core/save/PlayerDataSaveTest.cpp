@@ -265,7 +265,7 @@ TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
   PlayerData state = RichState(config);
   ASSERT_TRUE(state.Save());
 
-  const nlohmann::json file = nlohmann::json::parse(Testing::ReadText(MainFile()));
+  const nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
   std::vector<std::string> keys;
   for (const auto& [key, value] : file.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"DevelopPoint", "GameData", "GoldCoin"}));
@@ -410,8 +410,8 @@ TEST_F(SaveTest, DeleteGameDataRemovesTheFileAndLeavesTheStateInMemory) {
   ASSERT_TRUE(d.Save());
   ASSERT_TRUE(d.Save());  // a second save makes a backup
   ASSERT_TRUE(d.DeleteGameData());
-  EXPECT_EQ(Testing::ReadText(MainFile()), "<missing>");
-  EXPECT_EQ(Testing::ReadText(BackupFile()), "<missing>");
+  EXPECT_EQ(Testing::ReadBytes(MainFile()), "<missing>");
+  EXPECT_EQ(Testing::ReadBytes(BackupFile()), "<missing>");
   EXPECT_EQ(d.goldCoin, 123456);
   EXPECT_FALSE(SaveManager::LoadGameData());
 

@@ -17,7 +17,7 @@ class PlayerManagerTest : public Testing::SaveTest {
 
   // The currencies as the file on disk holds them right now.
   std::pair<int, int> OnDisk() const {
-    const nlohmann::json file = nlohmann::json::parse(Testing::ReadText(MainFile()));
+    const nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
     return {file["GoldCoin"]["value"].get<int>(), file["DevelopPoint"]["value"].get<int>()};
   }
 };
@@ -48,14 +48,14 @@ TEST_F(PlayerManagerTest, SettingTheSameValueStillWritesAndPublishesOnce) {
   PlayerManager::SetCoin(100);
   int published = 0;
   auto subscription = PlayerManager::coinSubject.Subscribe([&](const int&) { ++published; });
-  const int writes = fs.Writes();
+  const int writes = fs.CountCalls(Testing::FsOp::Write);
   PlayerManager::SetCoin(100);
-  EXPECT_EQ(fs.Writes() - writes, 1);
+  EXPECT_EQ(fs.CountCalls(Testing::FsOp::Write) - writes, 1);
   EXPECT_EQ(published, 1);
 }
 
 TEST_F(PlayerManagerTest, TheSwitchesChangeOnlyTheLiveState) {
-  const int writes = fs.Writes();
+  const int writes = fs.CountCalls(Testing::FsOp::Write);
   PlayerManager::SetHasSound(true);
   PlayerManager::SetHasHaptic(true);
   PlayerManager::SetEnabledGreenScreen(true);
@@ -64,7 +64,7 @@ TEST_F(PlayerManagerTest, TheSwitchesChangeOnlyTheLiveState) {
   EXPECT_FALSE(PlayerManager::GetHasHaptic());
   EXPECT_TRUE(PlayerManager::GetHasSound());
   EXPECT_TRUE(PlayerManager::GetEnabledGreenScreen());
-  EXPECT_EQ(fs.Writes(), writes);
+  EXPECT_EQ(fs.CountCalls(Testing::FsOp::Write), writes);
 }
 
 }  // namespace

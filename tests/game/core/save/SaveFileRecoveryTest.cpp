@@ -35,9 +35,9 @@ class SaveFileRecovery : public Testing::SaveTest {
 
   // The main file's JSON with the record changed by `edit`.
   void EditMainRecord(const std::function<void(nlohmann::json& record)>& edit) {
-    nlohmann::json file = nlohmann::json::parse(Testing::ReadText(MainFile()));
+    nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
     edit(file["GameData"]["value"]);
-    Testing::WriteText(MainFile(), file.dump());
+    Testing::WriteBytes(MainFile(), file.dump());
   }
 
   std::filesystem::path Kept(const std::string& suffix = "unreadable") const {
@@ -57,17 +57,17 @@ TEST_F(SaveFileRecovery, TheBackupTakesOverFromADamagedFileWhichIsKept) {
   const std::vector<std::pair<const char*, std::function<void()>>> damages = {
       {"truncated",
        [this] {
-         std::string bytes = Testing::ReadText(MainFile());
-         Testing::WriteText(MainFile(), bytes.substr(0, bytes.size() / 2));
+         std::string bytes = Testing::ReadBytes(MainFile());
+         Testing::WriteBytes(MainFile(), bytes.substr(0, bytes.size() / 2));
        }},
-      {"garbage", [this] { Testing::WriteText(MainFile(), std::string("\x00\xff\x13garbage", 10)); }},
+      {"garbage", [this] { Testing::WriteBytes(MainFile(), std::string("\x00\xff\x13garbage", 10)); }},
       {"GameData of another type",
-       [this] { Testing::WriteText(MainFile(), R"({"GameData": {"type": "int", "value": 3}})"); }},
+       [this] { Testing::WriteBytes(MainFile(), R"({"GameData": {"type": "int", "value": 3}})"); }},
       {"GoldCoin of another type",
        [this] {
-         nlohmann::json file = nlohmann::json::parse(Testing::ReadText(MainFile()));
+         nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
          file["GoldCoin"] = {{"type", "string"}, {"value", "lots"}};
-         Testing::WriteText(MainFile(), file.dump());
+         Testing::WriteBytes(MainFile(), file.dump());
        }},
       {"a record field of the wrong type",
        [this] {
@@ -93,14 +93,14 @@ TEST_F(SaveFileRecovery, TheBackupTakesOverFromADamagedFileWhichIsKept) {
     std::filesystem::create_directories(dir.Path());
     WriteSaves(100, 200);
     damage();
-    const std::string damaged = Testing::ReadText(MainFile());
+    const std::string damaged = Testing::ReadBytes(MainFile());
 
     Ember::LogCapture log;
     SaveManager::OpenResult opened = Open();
     EXPECT_EQ(opened.outcome, Outcome::RecoveredFromBackup);
     ASSERT_TRUE(opened.keptAs);
     EXPECT_EQ(*opened.keptAs, Kept());
-    EXPECT_EQ(Testing::ReadText(Kept()), damaged);
+    EXPECT_EQ(Testing::ReadBytes(Kept()), damaged);
     EXPECT_EQ(LinesWith(log, "its backup is used; the unreadable file is kept as"), 1);
 
     PlayerData d;
@@ -112,7 +112,7 @@ TEST_F(SaveFileRecovery, TheBackupTakesOverFromADamagedFileWhichIsKept) {
     // The next save writes a good file and leaves the kept one alone.
     d.goldCoin = 300;
     ASSERT_TRUE(d.Save());
-    EXPECT_EQ(Testing::ReadText(Kept()), damaged);
+    EXPECT_EQ(Testing::ReadBytes(Kept()), damaged);
     SaveManager::Close();
     EXPECT_EQ(Open().outcome, Outcome::Loaded);
     EXPECT_EQ(SaveManager::LoadGoldCoin(), 300);
@@ -124,13 +124,13 @@ TEST_F(SaveFileRecovery, WithoutAReadableBackupANewPlayerStartsAndBothFilesAreKe
   const std::vector<std::pair<const char*, std::function<void()>>> damages = {
       {"both truncated",
        [this] {
-         Testing::WriteText(MainFile(), "{\"GameData\": {\"ty");
-         Testing::WriteText(BackupFile(), "{");
+         Testing::WriteBytes(MainFile(), "{\"GameData\": {\"ty");
+         Testing::WriteBytes(BackupFile(), "{");
        }},
       {"main with a broken record, backup garbage",
        [this] {
          EditMainRecord([](nlohmann::json& r) { r["versionId"] = 5; });
-         Testing::WriteText(BackupFile(), "garbage");
+         Testing::WriteBytes(BackupFile(), "garbage");
        }},
       {"both with broken records",
        [this] {
@@ -144,15 +144,15 @@ TEST_F(SaveFileRecovery, WithoutAReadableBackupANewPlayerStartsAndBothFilesAreKe
     std::filesystem::create_directories(dir.Path());
     WriteSaves(100, 200);
     damage();
-    const std::string main = Testing::ReadText(MainFile());
-    const std::string backup = Testing::ReadText(BackupFile());
+    const std::string main = Testing::ReadBytes(MainFile());
+    const std::string backup = Testing::ReadBytes(BackupFile());
 
     Ember::LogCapture log;
     SaveManager::OpenResult opened = Open();
     EXPECT_EQ(opened.outcome, Outcome::StartedOver);
     EXPECT_TRUE(opened.writable);
-    EXPECT_EQ(Testing::ReadText(Kept()), main);
-    EXPECT_EQ(Testing::ReadText(dir / "save.json.bak.unreadable"), backup);
+    EXPECT_EQ(Testing::ReadBytes(Kept()), main);
+    EXPECT_EQ(Testing::ReadBytes(dir / "save.json.bak.unreadable"), backup);
     EXPECT_EQ(LinesWith(log, "starting as a new player; the unreadable file is kept as"), 1);
 
     PlayerData d;
@@ -162,29 +162,29 @@ TEST_F(SaveFileRecovery, WithoutAReadableBackupANewPlayerStartsAndBothFilesAreKe
 
     d.goldCoin = 5;
     ASSERT_TRUE(d.Save());
-    EXPECT_EQ(Testing::ReadText(Kept()), main) << "never overwritten";
+    EXPECT_EQ(Testing::ReadBytes(Kept()), main) << "never overwritten";
     SaveManager::Close();
   }
 }
 
 TEST_F(SaveFileRecovery, AnotherUnreadableFileIsKeptUnderTheNextFreeName) {
-  Testing::WriteText(MainFile(), "first broken");
+  Testing::WriteBytes(MainFile(), "first broken");
   ASSERT_EQ(Open().outcome, Outcome::StartedOver);
   SaveManager::Close();
-  Testing::WriteText(MainFile(), "second broken");
+  Testing::WriteBytes(MainFile(), "second broken");
   SaveManager::OpenResult second = Open();
   ASSERT_EQ(second.outcome, Outcome::StartedOver);
   EXPECT_EQ(second.keptAs, Kept("unreadable-2"));
-  EXPECT_EQ(Testing::ReadText(Kept()), "first broken");
-  EXPECT_EQ(Testing::ReadText(Kept("unreadable-2")), "second broken");
+  EXPECT_EQ(Testing::ReadBytes(Kept()), "first broken");
+  EXPECT_EQ(Testing::ReadBytes(Kept("unreadable-2")), "second broken");
 }
 
 TEST_F(SaveFileRecovery, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   WriteSaves(100, 200);
   EditMainRecord([](nlohmann::json& r) { r["curHp"] = "x", r["weekID"] = "x"; });
   std::filesystem::remove(BackupFile());
-  const std::string damaged = Testing::ReadText(MainFile());
-  fs.Fail({"rename", SaveManager::kFileName});
+  const std::string damaged = Testing::ReadBytes(MainFile());
+  fs.Inject({.op = Testing::FsOp::Rename, .pathEnding = SaveManager::kFileName, .times = -1});
 
   Ember::LogCapture log;
   SaveManager::OpenResult opened = Open();
@@ -195,10 +195,10 @@ TEST_F(SaveFileRecovery, AFileThatCannotBeMovedAsideIsNeverWrittenOver) {
   EXPECT_TRUE(d.isFirstEnterGame) << "nothing of the unreadable file is used";
   EXPECT_EQ(d.goldCoin, 0);
 
-  fs.Clear();
+  fs.ClearFaults();
   EXPECT_FALSE(d.Save());
   EXPECT_FALSE(SaveManager::SaveCurrency(1, 2));
-  EXPECT_EQ(Testing::ReadText(MainFile()), damaged);
+  EXPECT_EQ(Testing::ReadBytes(MainFile()), damaged);
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "refused"));
 }
 
@@ -221,11 +221,11 @@ TEST_F(SaveFileRecovery, WithAGoodBackupButAMainFileThatCannotBeMovedNothingIsWr
     if (row.storeCanParse) {
       EditMainRecord([](nlohmann::json& r) { r["weekID"] = "x"; });
     } else {
-      Testing::WriteText(MainFile(), "{\"GameData\"");
+      Testing::WriteBytes(MainFile(), "{\"GameData\"");
     }
-    const std::string main = Testing::ReadText(MainFile());
-    const std::string backup = Testing::ReadText(BackupFile());
-    fs.Fail({"rename", SaveManager::kFileName});
+    const std::string main = Testing::ReadBytes(MainFile());
+    const std::string backup = Testing::ReadBytes(BackupFile());
+    fs.Inject({.op = Testing::FsOp::Rename, .pathEnding = SaveManager::kFileName, .times = -1});
 
     Ember::LogCapture log;
     SaveManager::OpenResult opened = Open();
@@ -236,10 +236,10 @@ TEST_F(SaveFileRecovery, WithAGoodBackupButAMainFileThatCannotBeMovedNothingIsWr
     d.Load(config);
     EXPECT_EQ(d.goldCoin, row.usesBackup ? 100 : 0);
 
-    fs.Clear();
+    fs.ClearFaults();
     EXPECT_FALSE(d.Save());
-    EXPECT_EQ(Testing::ReadText(MainFile()), main);
-    EXPECT_EQ(Testing::ReadText(BackupFile()), backup);
+    EXPECT_EQ(Testing::ReadBytes(MainFile()), main);
+    EXPECT_EQ(Testing::ReadBytes(BackupFile()), backup);
     SaveManager::Close();
   }
 }
@@ -268,15 +268,15 @@ TEST_F(SaveFileRecovery, OneSaveWritesTheRecordAndBothCurrenciesInOneReplacement
   d.curTotalDrawCount = 1;
   ASSERT_TRUE(d.Save());
 
-  const int writesBefore = fs.Writes();
+  const int writesBefore = fs.CountCalls(Testing::FsOp::Write);
   d.goldCoin = 11;
   d.developPoint = 21;
   d.curTotalDrawCount = 2;
   ASSERT_TRUE(d.Save());
-  EXPECT_EQ(fs.Writes() - writesBefore, 1) << "one file written for the record and both currencies";
+  EXPECT_EQ(fs.CountCalls(Testing::FsOp::Write) - writesBefore, 1) << "one file written for the record and both currencies";
 
   // A save that fails at its write leaves the previous moment whole: record and currencies.
-  fs.Fail({"write", ".tmp"});
+  fs.Inject({.op = Testing::FsOp::Write, .pathEnding = ".tmp", .times = -1});
   d.goldCoin = 12;
   d.developPoint = 22;
   d.curTotalDrawCount = 3;
@@ -284,7 +284,7 @@ TEST_F(SaveFileRecovery, OneSaveWritesTheRecordAndBothCurrenciesInOneReplacement
     Ember::LogCapture log;
     EXPECT_FALSE(d.Save());
   }
-  fs.Clear();
+  fs.ClearFaults();
   EXPECT_EQ(SaveManager::LoadGameData()->curTotalDrawCount, 2) << "what the run reads agrees with the disk";
   SaveManager::Close();
   ASSERT_EQ(Open().outcome, Outcome::Loaded);

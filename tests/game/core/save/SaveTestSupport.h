@@ -13,112 +13,28 @@
 #include <vector>
 
 #include "engine/store/FileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "game/core/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
 
 namespace Vesmark::Testing {
 
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::random_device seed;
-    path_ =
-        std::filesystem::temp_directory_path() / ("vesmark-save-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDataDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
+using TempDataDir = Ember::Testing::TempFolder;
+using Ember::Testing::ReadBytes;
+using Ember::Testing::WriteBytes;
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+using Ember::Testing::FsOp;
 
-  // File names in the folder, sorted.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
+struct RealFsHolder {
+  Ember::RealFileSystem real;
 };
 
-inline std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-// The real file system, except that an operation whose path ends with a chosen text fails.
-class FaultyFs final : public Ember::FileSystem {
+// The real file system, with faults injected on purpose.
+class FaultyFs final : private RealFsHolder, public Ember::Testing::FaultyFileSystem {
  public:
-  struct Fault {
-    std::string op;  // "write", "rename", "link", "copy", "remove"
-    std::string pathEnding;
-    int times = -1;  // -1: always
-  };
-
-  void Fail(Fault fault) { faults_.push_back(std::move(fault)); }
-  void Clear() { faults_.clear(); }
-  int Writes() const { return writes_; }
-
-  Ember::FileReadResult ReadFile(const std::filesystem::path& path) override { return real_.ReadFile(path); }
-  Ember::FsResult WriteFile(const std::filesystem::path& path, std::string_view bytes) override {
-    ++writes_;
-    if (Fires("write", path)) return Ember::FsResult::Failure("injected write failure");
-    return real_.WriteFile(path, bytes);
-  }
-  Ember::FsResult SyncFile(const std::filesystem::path& path) override { return real_.SyncFile(path); }
-  Ember::FsResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (Fires("rename", from)) return Ember::FsResult::Failure("injected rename failure");
-    return real_.Rename(from, to);
-  }
-  Ember::FsResult Link(const std::filesystem::path& existing, const std::filesystem::path& to) override {
-    if (Fires("link", existing)) return Ember::FsResult::Failure("injected link failure");
-    return real_.Link(existing, to);
-  }
-  Ember::FsResult Copy(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (Fires("copy", from)) return Ember::FsResult::Failure("injected copy failure");
-    return real_.Copy(from, to);
-  }
-  Ember::FsResult Remove(const std::filesystem::path& path) override {
-    if (Fires("remove", path)) return Ember::FsResult::Failure("injected remove failure");
-    return real_.Remove(path);
-  }
-  bool Exists(const std::filesystem::path& path) override { return real_.Exists(path); }
-  Ember::FsResult CreateDirectories(const std::filesystem::path& path) override {
-    return real_.CreateDirectories(path);
-  }
-  Ember::FsResult SyncDirectory(const std::filesystem::path& path) override { return real_.SyncDirectory(path); }
-
- private:
-  bool Fires(std::string_view op, const std::filesystem::path& path) {
-    const std::string text = path.string();
-    for (Fault& f : faults_) {
-      if (f.op != op || f.times == 0) continue;
-      if (!f.pathEnding.empty() && !text.ends_with(f.pathEnding)) continue;
-      if (f.times > 0) --f.times;
-      return true;
-    }
-    return false;
-  }
-
-  Ember::RealFileSystem real_;
-  std::vector<Fault> faults_;
-  int writes_ = 0;
+  FaultyFs() : FaultyFileSystem(real) {}
 };
 
 inline UpgradeWeaponItem Line(UpgradeType type, float percent, float value) {

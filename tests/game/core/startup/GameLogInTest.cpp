@@ -150,18 +150,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameLogInTable, ::testing::ValuesIn(kCases),
 
 TEST_F(StartupTest, FirstRunWritesTheFileWithItsThreeKeys) {
   MakeHub(/*withManagers=*/false);
-  const nlohmann::json file = nlohmann::json::parse(ReadText(dir / SaveManager::kFileName));
+  const nlohmann::json file = nlohmann::json::parse(ReadBytes(dir / SaveManager::kFileName));
   ASSERT_TRUE(file.is_object());
   for (const char* key : {"GameData", "GoldCoin", "DevelopPoint"}) EXPECT_TRUE(file.contains(key)) << key;
   EXPECT_EQ(SaveManager::LoadGoldCoin(), Config().initMoney);
 }
 
 TEST_F(StartupTest, FirstRunWritesOnceForTheGoldThenTwiceForTheWholeState) {
-  const int before = fs.Writes();
+  const int before = fs.CountCalls(FsOp::Write);
   MakeHub(/*withManagers=*/false);
   // The gold through the currency facade, SaveGameData, then the end of the log-in: one
   // replacement of the file each.
-  EXPECT_EQ(fs.Writes() - before, 3);
+  EXPECT_EQ(fs.CountCalls(FsOp::Write) - before, 3);
 }
 
 TEST_F(StartupTest, ASecondHubRemovesItselfAndLogsInNoMore) {

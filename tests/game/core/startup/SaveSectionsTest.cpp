@@ -18,10 +18,10 @@ class SaveSectionsTest : public StartupTest {
     WriteReturningSave(stage, Stamp(2026, 3, 1), Stamp(2026, 3, 10, 9, 30));
     GameManager* hub = MakeHub();
     journal.clear();
-    writesBefore = fs.Writes();
+    writesBefore = fs.CountCalls(FsOp::Write);
     return *hub;
   }
-  int Writes() const { return fs.Writes() - writesBefore; }
+  int Writes() const { return fs.CountCalls(FsOp::Write) - writesBefore; }
 
   int writesBefore = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "game/foundation/device/CameraManager.h"
 #include "tests/game/foundation/device/DeviceFixture.h"
+#include "tests/support/TempContent.h"
 
 namespace Vesmark::DeviceTest {
 namespace {
@@ -79,15 +80,14 @@ TEST_F(CameraManagerTest, SwitchingByNameActivatesTheEntryAndAnUnknownNameOnlySt
 }
 
 TEST_F(CameraManagerTest, ItsCameraListIsReadFromContentWithReferences) {
-  const auto dir = std::filesystem::temp_directory_path() / ("vesmark-cameras-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "templates");
-  std::ofstream(dir / "templates" / "Rig.json") << R"({"name": "Rig",
+  Ember::Testing::TempContent content;
+  content.WriteTemplate("Rig", R"({"name": "Rig",
     "components": [{"type": "CameraManager", "fields": {"curVCamName": "Two",
       "vcams": [{"name": "One", "cam": {"ref": "A"}}, {"name": "Two", "cam": {"ref": "B"}}]}}],
     "children": [{"name": "A", "components": [{"type": "VirtualCamera"}]},
-                 {"name": "B", "components": [{"type": "VirtualCamera"}]}]})";
+                 {"name": "B", "components": [{"type": "VirtualCamera"}]}]})");
   {
-    Ember::Engine other{Ember::EngineOptions{.contentDir = dir}};
+    Ember::Engine other{Ember::EngineOptions{.contentDir = content.Path()}};
     Ember::GameObject* rig = other.GetResources().Instantiate("Rig");
     ASSERT_NE(rig, nullptr);
     auto* registry = rig->GetComponent<CameraManager>();
@@ -98,7 +98,6 @@ TEST_F(CameraManagerTest, ItsCameraListIsReadFromContentWithReferences) {
     EXPECT_FALSE(rig->Find("A")->GetComponent<Ember::VirtualCamera>()->Enabled());
     EXPECT_EQ(registry->curVCam.Get(), registry->vcams[1].cam.Get());
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

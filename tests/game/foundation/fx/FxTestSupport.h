@@ -15,34 +15,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/fx/FxComponents.h"
+#include "tests/support/TempContent.h"
 
 namespace Vesmark::Testing {
 
 constexpr double kFxFrame = 1.0 / 60.0;
-
-class FxTempContent {
- public:
-  FxTempContent() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / fmt::format("vesmark-fx-{:08x}{:08x}", rd(), rd());
-    std::filesystem::create_directories(path_ / "templates");
-  }
-  ~FxTempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  FxTempContent(const FxTempContent&) = delete;
-  FxTempContent& operator=(const FxTempContent&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  void WriteTemplate(const std::string& name, const std::string& json) const {
-    std::ofstream out(path_ / "templates" / (name + ".json"), std::ios::binary | std::ios::trunc);
-    out << json;
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 class FxFixture : public ::testing::Test {
  protected:
@@ -67,7 +44,7 @@ class FxFixture : public ::testing::Test {
   }
   static void Wake(Ember::GameObject* o) { o->SetActive(true); }
 
-  FxTempContent content;  // before the engine: its folder must exist while the engine reads it
+  Ember::Testing::TempContent content;  // before the engine: its folder must exist while the engine reads it
   Ember::Engine engine{Ember::EngineOptions{.seed = 5, .contentDir = content.Path()}};
 };
 

@@ -33,6 +33,7 @@
 #include "game/foundation/ui/UIButton.h"
 #include "game/foundation/ui/UIPage.h"
 #include "game/foundation/ui/UiKitComponents.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {
@@ -43,26 +44,7 @@ const char* const kMain = "Canvas/Main Area";
 const char* const kLogin = "Canvas/Login Button";
 const char* const kBar = "Canvas/Bar";
 
-class TempDir {
- public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("vesmark-open-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter++) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = Ember::Testing::TempFolder;
 
 Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();

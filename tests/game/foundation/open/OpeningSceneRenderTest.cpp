@@ -23,6 +23,7 @@
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {
@@ -62,7 +63,6 @@ class OpeningSceneRenderTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     engine.reset();
-    std::filesystem::remove_all(dataDir);
   }
 
   Rect ScreenRectOf(const char* path) {
@@ -72,8 +72,7 @@ class OpeningSceneRenderTest : public ::testing::Test {
   }
 
   Ember::LogCapture log;
-  std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("vesmark-opening-render-" + std::to_string(::getpid()));
+  Ember::Testing::TempFolder dataDir;
   Ember::RealFileSystem fs;
   std::unique_ptr<Ember::Engine> engine;
   std::unique_ptr<Ember::GameWindow> window;
@@ -81,7 +80,7 @@ class OpeningSceneRenderTest : public ::testing::Test {
 
 TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
   engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
-  engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir);  // empty: a first launch
+  engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
   Ember::WindowOptions options;
   options.size = {540, 960};
   options.vsync = false;

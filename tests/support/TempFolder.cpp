@@ -1,4 +1,4 @@
-#include "tests/engine/store/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <unistd.h>
 
@@ -17,7 +17,7 @@ TempFolder::TempFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                      ("ember-store-test-" + std::to_string(::getpid()) + "-" +
+                                      ("vesmark-test-" + std::to_string(::getpid()) + "-" +
                                        std::to_string(counter++) + "-" + std::to_string(random()));
     // create_directory reports false when the name is taken, so two runs never share a folder.
     if (std::filesystem::create_directory(candidate)) {

@@ -1,4 +1,4 @@
-#include "tests/engine/store/FaultyFileSystem.h"
+#include "tests/support/FaultyFileSystem.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the system's temporary directory, removed with everything in it when the
-// test ends.
+// test ends; shared by the engine's and the game's tests.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -34,7 +34,7 @@ struct FsCall {
   bool failed = false;
 };
 
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
 

@@ -1,0 +1,32 @@
+#pragma once
+// A content folder of the test's own, written by the test and removed after it.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TempFolder.h"
+
+namespace Ember::Testing {
+
+class TempContent : public TempFolder {
+ public:
+  TempContent() {
+    std::filesystem::create_directories(Path() / "scenes");
+    std::filesystem::create_directories(Path() / "templates");
+  }
+
+  // `relative` to the content root ("templates/Spark.json"); its folders are made as needed.
+  void Write(const std::string& relative, const std::string& text) const {
+    std::filesystem::create_directories((Path() / relative).parent_path());
+    WriteBytes(Path() / relative, text);
+  }
+  void WriteScene(const std::string& name, const nlohmann::json& doc) const {
+    Write("scenes/" + name + ".json", doc.dump(1));
+  }
+  void WriteTemplate(const std::string& name, const std::string& text) const {
+    Write("templates/" + name + ".json", text);
+  }
+};
+
+}  // namespace Ember::Testing
