@@ -22,47 +22,16 @@
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "engine/window/WindowInput.h"
+#include "tests/support/PictureChecks.h"
 
 namespace Ember {
 namespace {
 
-struct Average {
-  float r = 0, g = 0, b = 0;
-  float Distance(const Average& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
-};
-
-// Screen rectangles are bottom-up (origin lower left), pictures top-down.
-Color PixelAt(const PixelImage& image, Vec2 screen) {
-  int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
-  int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
-  return image.At(x, y);
-}
-
-Average Mean(const PixelImage& image, Rect screen) {
-  Average sum;
-  int n = 0;
-  for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.y + screen.height); ++y)
-    for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.x + screen.width); ++x) {
-      Color c = PixelAt(image, {static_cast<float>(x), static_cast<float>(y)});
-      sum.r += c.r, sum.g += c.g, sum.b += c.b, ++n;
-    }
-  if (n) sum.r /= static_cast<float>(n), sum.g /= static_cast<float>(n), sum.b /= static_cast<float>(n);
-  return sum;
-}
-
-// Pixels of the rectangle far from `ground`: the ink of text drawn on it.
-float InkFraction(const PixelImage& image, Rect screen, Color ground, float threshold = 0.3f) {
-  int ink = 0, n = 0;
-  for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.y + screen.height); ++y)
-    for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.x + screen.width); ++x) {
-      Color c = PixelAt(image, {static_cast<float>(x), static_cast<float>(y)});
-      ink += std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > threshold;
-      ++n;
-    }
-  return n ? static_cast<float>(ink) / static_cast<float>(n) : 0;
-}
-
-Rect Inset(Rect r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+using Testing::Average;
+using Testing::Inset;
+using Testing::InkFraction;
+using Testing::Mean;
+using Testing::PixelAt;
 
 class WindowTest : public ::testing::Test {
  protected:

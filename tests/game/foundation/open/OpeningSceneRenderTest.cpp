@@ -23,6 +23,7 @@
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
+#include "tests/support/PictureChecks.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vesmark {
@@ -32,21 +33,8 @@ using Ember::Color;
 using Ember::PixelImage;
 using Ember::Rect;
 
-// Screen rectangles are bottom-up, pictures top-down.
-Color PixelAt(const PixelImage& image, int x, int y) {
-  return image.At(std::clamp(x, 0, image.width - 1), std::clamp(image.height - 1 - y, 0, image.height - 1));
-}
-
-float Difference(Color a, Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-// The share of the rectangle's pixels far from `ground`.
-float FractionAwayFrom(const PixelImage& image, Rect r, Color ground) {
-  int away = 0, n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x, ++n)
-      away += Difference(PixelAt(image, x, y), ground) > 0.3f;
-  return n ? static_cast<float>(away) / static_cast<float>(n) : 0;
-}
+using Ember::Testing::InkFraction;
+using Ember::Testing::Mean;
 
 class OpeningSceneRenderTest : public ::testing::Test {
  protected:
@@ -102,18 +90,18 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
   Ember::Vec2 canvas = engine->Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
   EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
 
-  const Color background = PixelAt(image, 4, 4);
+  const Ember::Testing::Average background = Mean(image, {2, 2, 6, 6});
   const Rect panel = ScreenRectOf("Canvas/Privacy Dialog/Panel");
   ASSERT_GT(panel.width, 100);
-  const Color paper = PixelAt(image, static_cast<int>(panel.x + 6), static_cast<int>(panel.y + panel.height - 6));
-  EXPECT_GT(Difference(paper, background), 0.6f) << "the dialog does not stand out from the background";
+  const Ember::Testing::Average paper = Mean(image, {panel.x + 4, panel.y + panel.height - 10, 6, 6});
+  EXPECT_GT(paper.Distance(background), 0.6f) << "the dialog does not stand out from the background";
 
   for (const char* text : {"Canvas/Privacy Dialog/Panel/Title", "Canvas/Privacy Dialog/Panel/Terms",
                            "Canvas/Privacy Dialog/Panel/Agree/Label"}) {
     SCOPED_TRACE(text);
     const Rect box = ScreenRectOf(text);
-    const Color ground = PixelAt(image, static_cast<int>(box.x + 1), static_cast<int>(box.y + 1));
-    const float ink = FractionAwayFrom(image, box, ground);
+    const Color ground = Ember::Testing::PixelAt(image, {box.x + 1, box.y + 1});
+    const float ink = InkFraction(image, box, ground);
     EXPECT_GT(ink, 0.01f) << "no glyph pixels";
     EXPECT_LT(ink, 0.6f) << "a solid block, not text";
   }

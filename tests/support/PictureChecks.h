@@ -1,0 +1,51 @@
+#pragma once
+// Looking at a captured frame the way a person would: average colours of regions and the share
+// of "ink" (pixels far from a ground colour), never exact pixels. Screen rectangles are bottom-up
+// (origin lower left), pictures top-down.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/window/PixelImage.h"
+
+namespace Ember::Testing {
+
+struct Average {
+  float r = 0, g = 0, b = 0;
+  float Distance(const Average& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+inline Color PixelAt(const PixelImage& image, Vec2 screen) {
+  int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
+  int y = std::clamp(image.height - 1 - static_cast<int>(screen.y), 0, image.height - 1);
+  return image.At(x, y);
+}
+
+inline Average Mean(const PixelImage& image, Rect screen) {
+  Average sum;
+  int n = 0;
+  for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.y + screen.height); ++y)
+    for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.x + screen.width); ++x) {
+      Color c = PixelAt(image, {static_cast<float>(x), static_cast<float>(y)});
+      sum.r += c.r, sum.g += c.g, sum.b += c.b, ++n;
+    }
+  if (n) sum.r /= static_cast<float>(n), sum.g /= static_cast<float>(n), sum.b /= static_cast<float>(n);
+  return sum;
+}
+
+// Pixels of the rectangle far from `ground`: the ink of text drawn on it.
+inline float InkFraction(const PixelImage& image, Rect screen, Color ground, float threshold = 0.3f) {
+  int ink = 0, n = 0;
+  for (int y = static_cast<int>(screen.y); y < static_cast<int>(screen.y + screen.height); ++y)
+    for (int x = static_cast<int>(screen.x); x < static_cast<int>(screen.x + screen.width); ++x) {
+      Color c = PixelAt(image, {static_cast<float>(x), static_cast<float>(y)});
+      ink += std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > threshold;
+      ++n;
+    }
+  return n ? static_cast<float>(ink) / static_cast<float>(n) : 0;
+}
+
+inline Rect Inset(Rect r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+
+}  // namespace Ember::Testing
