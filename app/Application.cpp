@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/EngineComponents.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@
 #include "game/foundation/fx/FxComponents.h"
 #include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "game/foundation/sdk/SdkSettings.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
 #include "game/tutorial/NoviceManager.h"
@@ -210,18 +212,19 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
 
 void Application::ConfigurePlatformServices() {
   // The content's settings say how the local services answer; the command line overrides them.
-  constexpr std::string_view kFile = "settings/platform.json";
+  constexpr std::string_view kFile = Vesmark::SdkSettings::kFile;
   std::string ads = "ok";
   std::string login = "ok";
   if (auto doc = engine_->GetResources().LoadJson(kFile)) {
     auto read = [&](const char* field, std::string& out) {
       const nlohmann::json* section = doc->contains("localServices") ? &(*doc)["localServices"] : nullptr;
       if (!section || !section->contains(field)) return;
-      const nlohmann::json& value = (*section)[field];
-      if (value.is_string()) {
-        out = value.get<std::string>();
+      Ember::FieldReader reader;
+      std::string text;
+      if (Ember::FieldCodec<std::string>::Read((*section)[field], text, reader)) {
+        out = std::move(text);
       } else {
-        Ember::Log::Errorf("{}: localServices.{} = {} is not text; using \"{}\"", kFile, field, value.dump(), out);
+        Ember::Log::Errorf("{}: localServices.{}: {}; using \"{}\"", kFile, field, reader.Error(), out);
       }
     };
     read("ads", ads);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -29,12 +30,13 @@ std::string FieldPath(std::initializer_list<const char*> path) {
 
 void ReadText(const nlohmann::json& doc, std::initializer_list<const char*> path, std::string& out) {
   const nlohmann::json* value = Find(doc, path);
-  if (value && value->is_string()) {
-    out = value->get<std::string>();
+  if (!value) {
+    Ember::Log::Errorf("{}: {} is missing; left empty", SdkSettings::kFile, FieldPath(path));
     return;
   }
-  Ember::Log::Errorf("{}: {} = {}: expected text; left empty", SdkSettings::kFile, FieldPath(path),
-                     value ? value->dump() : std::string("(missing)"));
+  Ember::FieldReader reader;
+  if (!Ember::FieldCodec<std::string>::Read(*value, out, reader))
+    Ember::Log::Errorf("{}: {}: {}; left empty", SdkSettings::kFile, FieldPath(path), reader.Error());
 }
 
 }  // namespace
@@ -69,14 +71,14 @@ SdkSettings SdkSettings::Load(Ember::Resources& resources) {
     for (std::size_t i = 0; i < s.customDataNetworks.size(); ++i) s.customDataNetworks[i] = (*networks)[i];
   } else {
     Ember::Log::Errorf("{}: adMediation.request.customDataNetworks = {}: expected two texts; no custom data keys",
-                       kFile, networks ? networks->dump() : std::string("(missing)"));
+                       kFile, networks ? Ember::DescribeJson(*networks) : std::string("(missing)"));
   }
   const nlohmann::json* object = Find(*doc, {"adMediation", "request", "customData"});
   if (object && object->is_object()) {
     s.customDataObject = object->dump();
   } else {
     Ember::Log::Errorf("{}: adMediation.request.customData = {}: expected an object; using {{}}", kFile,
-                       object ? object->dump() : std::string("(missing)"));
+                       object ? Ember::DescribeJson(*object) : std::string("(missing)"));
   }
   return s;
 }
