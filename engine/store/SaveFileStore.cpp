@@ -409,7 +409,9 @@ std::optional<std::filesystem::path> SaveFileStore::PreserveUnreadable(std::stri
   if (FsResult flushed = fs_.SyncDirectory(folder_); !flushed.Ok() && !flushed.unsupported) {
     Log::Warningf("save file {}: preserved but the folder flush failed: {}", mainPath_.string(), flushed.error);
   }
-  Log::Warningf("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), mainTarget.string());
+  // The caller says what this means for the player (a new game, or the backup in use); this only
+  // records where the file went.
+  Log::Infof("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), mainTarget.string());
   values_.clear();
   status_ = Status::Fresh;
   return mainTarget;
