@@ -1,9 +1,11 @@
 #pragma once
 // The physics world's own records, shared by the .cpp files of engine/physics only. Bullet types
 // are forward-declared: only .cpp files include Bullet.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -196,6 +198,29 @@ BtQuat ToBtQuat(Quat q) {
 }
 inline Quat QuatFromBt(const auto& q) {
   return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
+}
+
+// The sizes the world builds a primitive with: a shape of no extent would have no volume to hit,
+// so each is at least kMinShapeSize. The exact queries test these same sizes.
+constexpr float kMinShapeSize = 1e-4f;
+inline Vec3 BuiltHalfExtents(const ColliderGeometry& g) {
+  return {std::max(g.halfExtents.x, kMinShapeSize), std::max(g.halfExtents.y, kMinShapeSize),
+          std::max(g.halfExtents.z, kMinShapeSize)};
+}
+inline float BuiltRadius(const ColliderGeometry& g) { return std::max(g.radius, kMinShapeSize); }
+// A built capsule's cap centres in `pose` (Bullet's transform of the shape) and its radius.
+struct CapsuleInPose {
+  Vec3 a, b;
+  float radius;
+};
+inline CapsuleInPose BuiltCapsule(const ColliderGeometry& g, const auto& pose) {
+  std::remove_cvref_t<decltype(pose.getOrigin())> axis(0, 0, 0);
+  axis[static_cast<int>(g.direction)] = 1;
+  const Vec3 u = FromBt(pose.getBasis() * axis);
+  const Vec3 c = FromBt(pose.getOrigin());
+  const float r = BuiltRadius(g);
+  const float half = std::max(0.0f, g.height * 0.5f - r);
+  return {c - u * half, c + u * half, r};
 }
 
 }  // namespace Ember

@@ -193,20 +193,14 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     std::optional<ShapeHit> hit;
     switch (g.shape) {
       case ColliderShape::Box:
-        hit = RayBox(
-            origin, direction, length, pose,
-            {std::max(g.halfExtents.x, 1e-4f), std::max(g.halfExtents.y, 1e-4f), std::max(g.halfExtents.z, 1e-4f)});
+        hit = RayBox(origin, direction, length, pose, BuiltHalfExtents(g));
         break;
       case ColliderShape::Sphere:
-        hit = RaySphere(origin, direction, length, c, std::max(g.radius, 1e-4f));
+        hit = RaySphere(origin, direction, length, c, BuiltRadius(g));
         break;
       case ColliderShape::Capsule: {
-        btVector3 axis(0, 0, 0);
-        axis[static_cast<int>(g.direction)] = 1;
-        Vec3 u = FromBt(pose.getBasis() * axis);
-        float r = std::max(g.radius, 1e-4f);
-        float half = std::max(0.0f, g.height * 0.5f - r);
-        hit = RayCapsule(origin, direction, length, c - u * half, c + u * half, r);
+        const CapsuleInPose capsule = BuiltCapsule(g, pose);
+        hit = RayCapsule(origin, direction, length, capsule.a, capsule.b, capsule.radius);
         break;
       }
       case ColliderShape::ConvexMesh:
@@ -302,23 +296,21 @@ bool SphereTouches(const ColliderGeometry& g, const btTransform& pose, Vec3 cent
   switch (g.shape) {
     case ColliderShape::Box: {
       Vec3 local = FromBt(pose.inverse() * ToBt<btVector3>(center));
-      Vec3 h{std::max(g.halfExtents.x, 1e-4f), std::max(g.halfExtents.y, 1e-4f), std::max(g.halfExtents.z, 1e-4f)};
+      const Vec3 h = BuiltHalfExtents(g);
       Vec3 clamped{std::clamp(local.x, -h.x, h.x), std::clamp(local.y, -h.y, h.y), std::clamp(local.z, -h.z, h.z)};
       return (local - clamped).SqrLength() <= radius * radius;
     }
     case ColliderShape::Sphere: {
-      float reach = radius + std::max(g.radius, 1e-4f);
+      float reach = radius + BuiltRadius(g);
       return (center - c).SqrLength() <= reach * reach;
     }
     case ColliderShape::Capsule: {
-      btVector3 axis(0, 0, 0);
-      axis[static_cast<int>(g.direction)] = 1;
-      Vec3 u = FromBt(pose.getBasis() * axis);
-      float r = std::max(g.radius, 1e-4f);
-      float half = std::max(0.0f, g.height * 0.5f - r);
-      float along = std::clamp(Vec3::Dot(center - c, u), -half, half);
-      float reach = radius + r;
-      return (center - (c + u * along)).SqrLength() <= reach * reach;
+      const CapsuleInPose capsule = BuiltCapsule(g, pose);
+      const Vec3 ab = capsule.b - capsule.a;
+      const float lengthSq = ab.SqrLength();
+      const float t = lengthSq > 0 ? std::clamp(Vec3::Dot(center - capsule.a, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
+      const float reach = radius + capsule.radius;
+      return (center - (capsule.a + ab * t)).SqrLength() <= reach * reach;
     }
     case ColliderShape::ConvexMesh:
       break;

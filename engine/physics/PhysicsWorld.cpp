@@ -232,7 +232,7 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p, const ColliderGeometry& 
   p.builtHull.clear();
   switch (g.shape) {
     case ColliderShape::Box: {
-      Vec3 h{std::max(g.halfExtents.x, 1e-4f), std::max(g.halfExtents.y, 1e-4f), std::max(g.halfExtents.z, 1e-4f)};
+      const Vec3 h = BuiltHalfExtents(g);
       auto box = std::make_unique<btBoxShape>(ToBt<btVector3>(h));
       // The box's margin lies inside its faces; thin boxes need a thinner one.
       box->setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
@@ -240,10 +240,10 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p, const ColliderGeometry& 
       break;
     }
     case ColliderShape::Sphere:
-      shape = std::make_unique<btSphereShape>(std::max(g.radius, 1e-4f));
+      shape = std::make_unique<btSphereShape>(BuiltRadius(g));
       break;
     case ColliderShape::Capsule: {
-      float r = std::max(g.radius, 1e-4f);
+      float r = BuiltRadius(g);
       float cylinder = std::max(0.0f, g.height - 2.0f * r);
       switch (g.direction) {
         case CapsuleDirection::X:
