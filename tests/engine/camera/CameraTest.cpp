@@ -7,15 +7,10 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 class CameraTest : public EngineFixture {
  protected:
@@ -44,16 +39,16 @@ TEST_F(CameraTest, ScreenOriginIsBottomLeftWithYUp) {
   Camera* c = MakeCamera("Cam");
   c->fieldOfView = 90;  // at depth d the screen spans -d..d both ways
   c->GetTransform().SetPosition({0, 0, -10});
-  ExpectNear(c->WorldToScreenPoint({0, 0, 0}), {500, 500, 10});
-  ExpectNear(c->WorldToScreenPoint({10, 0, 0}), {1000, 500, 10});
-  ExpectNear(c->WorldToScreenPoint({0, 5, 0}), {500, 750, 10});
-  ExpectNear(c->WorldToScreenPoint({-10, -10, 0}), {0, 0, 10});
-  ExpectNear(c->WorldToViewportPoint({5, -5, 10}), {0.625f, 0.375f, 20});
+  ExpectNear(c->WorldToScreenPoint({0, 0, 0}), {500, 500, 10}, 1e-3f);
+  ExpectNear(c->WorldToScreenPoint({10, 0, 0}), {1000, 500, 10}, 1e-3f);
+  ExpectNear(c->WorldToScreenPoint({0, 5, 0}), {500, 750, 10}, 1e-3f);
+  ExpectNear(c->WorldToScreenPoint({-10, -10, 0}), {0, 0, 10}, 1e-3f);
+  ExpectNear(c->WorldToViewportPoint({5, -5, 10}), {0.625f, 0.375f, 20}, 1e-3f);
   // Behind the camera: negative depth.
   EXPECT_LT(c->WorldToScreenPoint({0, 0, -20}).z, 0);
 
-  ExpectNear(c->ScreenToViewportPoint({250, 1000, 3}), {0.25f, 1, 3});
-  ExpectNear(c->ViewportToScreenPoint({0.25f, 1, 3}), {250, 1000, 3});
+  ExpectNear(c->ScreenToViewportPoint({250, 1000, 3}), {0.25f, 1, 3}, 1e-3f);
+  ExpectNear(c->ViewportToScreenPoint({0.25f, 1, 3}), {250, 1000, 3}, 1e-3f);
 }
 
 TEST_F(CameraTest, ScreenPointRaysPassThroughTheWorldPoint) {
@@ -98,8 +93,8 @@ TEST_F(CameraTest, OrthographicRaysAllPointForward) {
   Camera* c = MakeCamera("Ortho");
   c->orthographic = true;
   c->GetTransform().SetEulerAngles({90, 0, 0});  // looking down
-  ExpectNear(c->ScreenPointToRay(Vec2{0, 0}).direction, {0, -1, 0});
-  ExpectNear(c->ScreenPointToRay(Vec2{1080, 1920}).direction, {0, -1, 0});
+  ExpectNear(c->ScreenPointToRay(Vec2{0, 0}).direction, {0, -1, 0}, 1e-3f);
+  ExpectNear(c->ScreenPointToRay(Vec2{1080, 1920}).direction, {0, -1, 0}, 1e-3f);
   // Half the view height is orthographicSize world units.
   Ray top = c->ViewportPointToRay(Vec2{0.5f, 1});
   Ray bottom = c->ViewportPointToRay(Vec2{0.5f, 0});

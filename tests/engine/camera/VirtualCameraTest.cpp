@@ -9,15 +9,10 @@
 #include "engine/camera/VirtualCameras.h"
 #include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 class VirtualCameraTest : public EngineFixture {
  protected:
@@ -46,18 +41,18 @@ TEST_F(VirtualCameraTest, HighestPriorityDrivesTheMainCamera) {
   MakeVirtual("Close", 5, {0, 5, -5});
   Frames(1);
   EXPECT_TRUE(wide->IsLive());
-  ExpectNear(MainPosition(), {0, 50, 0});
+  ExpectNear(MainPosition(), {0, 50, 0}, 1e-3f);
 
   EXPECT_TRUE(VirtualCameras::SetPriority("Close", 20));
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live()->CameraName(), "Close");
-  ExpectNear(MainPosition(), {0, 5, -5});
+  ExpectNear(MainPosition(), {0, 5, -5}, 1e-3f);
 
   // A disabled camera drops out.
   VirtualCameras::Live()->SetEnabled(false);
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live(), wide);
-  ExpectNear(MainPosition(), {0, 50, 0});
+  ExpectNear(MainPosition(), {0, 50, 0}, 1e-3f);
 }
 
 TEST_F(VirtualCameraTest, TiesGoToTheMostRecentlyActivated) {
@@ -68,7 +63,7 @@ TEST_F(VirtualCameraTest, TiesGoToTheMostRecentlyActivated) {
   EXPECT_TRUE(VirtualCameras::Activate("A"));
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live(), a);
-  ExpectNear(MainPosition(), {1, 0, 0});
+  ExpectNear(MainPosition(), {1, 0, 0}, 1e-3f);
   // Activation does not beat priority.
   b->priority = 11;
   Frames(1);
@@ -90,18 +85,18 @@ TEST_F(VirtualCameraTest, ActivatingOneAndDeactivatingTheRestPicksItWhateverTheP
   for (VirtualCamera* v : {high, low, mid}) v->GetGameObject().SetActive(v == low);
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live(), low);
-  ExpectNear(MainPosition(), {0, 3, -6});
+  ExpectNear(MainPosition(), {0, 3, -6}, 1e-3f);
   // Switching by name later: the current one off, the new one on.
   low->GetGameObject().SetActive(false);
   mid->GetGameObject().SetActive(true);
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live(), mid);
-  ExpectNear(MainPosition(), {0, 2, 0});
+  ExpectNear(MainPosition(), {0, 2, 0}, 1e-3f);
   // With nothing live the main camera stays where it was last put.
   mid->GetGameObject().SetActive(false);
   Frames(1);
   EXPECT_EQ(VirtualCameras::Live(), nullptr);
-  ExpectNear(MainPosition(), {0, 2, 0});
+  ExpectNear(MainPosition(), {0, 2, 0}, 1e-3f);
 }
 
 TEST_F(VirtualCameraTest, UnknownNamesAreRefusedWithAWarning) {
@@ -120,17 +115,17 @@ TEST_F(VirtualCameraTest, RigidFollowKeepsTheOffsetAndLooksAtTheTarget) {
   v->followOffset = {0, 10, -10};
   target->GetTransform().SetPosition({5, 0, 5});
   Frames(1);
-  ExpectNear(MainPosition(), {5, 10, -5});
-  ExpectNear(main->GetTransform().Forward(), Vec3{0, -1, 1}.Normalized());
+  ExpectNear(MainPosition(), {5, 10, -5}, 1e-3f);
+  ExpectNear(main->GetTransform().Forward(), Vec3{0, -1, 1}.Normalized(), 1e-3f);
   target->GetTransform().SetPosition({-20, 0, 40});
   Frames(1);
-  ExpectNear(MainPosition(), {-20, 10, 30});
+  ExpectNear(MainPosition(), {-20, 10, 30}, 1e-3f);
 
   // In target space the offset turns with the target.
   v->offsetInTargetSpace = true;
   target->GetTransform().SetRotation(Quat::AngleAxis(180, Vec3::Up()));
   Frames(1);
-  ExpectNear(MainPosition(), {-20, 10, 50});
+  ExpectNear(MainPosition(), {-20, 10, 50}, 1e-3f);
 }
 
 TEST_F(VirtualCameraTest, DampingLagsBehindAndCatchesUp) {
@@ -141,7 +136,7 @@ TEST_F(VirtualCameraTest, DampingLagsBehindAndCatchesUp) {
   v->damping = 0.25f;
   Frames(1);
   // The first pose after enabling is taken at once, not swept in from where the object stood.
-  ExpectNear(MainPosition(), {10, 0, 0});
+  ExpectNear(MainPosition(), {10, 0, 0}, 1e-3f);
   target->GetTransform().SetPosition({20, 0, 0});
   Frames(1);
   EXPECT_NEAR(MainPosition().x, 10 + 10 * (1 - std::exp(-(1 / 60.0f) / 0.25f)), 1e-3f);

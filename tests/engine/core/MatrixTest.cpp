@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "engine/core/Matrix.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using Testing::ExpectNear;
 
 void ExpectIdentity(const Matrix4& m, float eps = 1e-4f) {
   for (int r = 0; r < 4; ++r)

@@ -2,17 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
 namespace {
 
 using Hierarchy = EngineFixture;
-
-void ExpectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST_F(Hierarchy, WorldPoseFollowsParentChain) {
   GameObject* p = engine.CreateObject("P");

@@ -12,9 +12,12 @@
 #include "engine/object/Scene.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember {
 namespace {
+
+using Testing::ExpectNear;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -23,12 +26,6 @@ using ::testing::UnorderedElementsAre;
 constexpr double kFrame = 1.0 / 60.0;
 
 std::string Where(Vec3 p) { return fmt::format("{:g},{:g},{:g}", p.x, p.y, p.z); }
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // Writes its hooks, with the position each one sees, to the journal of the running test, and
 // counts the frames its routine has run.

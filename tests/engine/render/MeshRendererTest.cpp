@@ -14,15 +14,12 @@
 #include "engine/runtime/Engine.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
+using Testing::ExpectNear;
 
 // An engine over a content folder of the test's own, with a few material files.
 class MaterialTest : public ::testing::Test {

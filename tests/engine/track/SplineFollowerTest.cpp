@@ -6,18 +6,13 @@
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 // A straight 10-unit path along +x and a follower on it; 6 units per second is 0.1 a frame.
 class SplineFollowerTest : public EngineFixture {
@@ -42,9 +37,9 @@ class SplineFollowerTest : public EngineFixture {
 TEST_F(SplineFollowerTest, MovesItsObjectAlongThePathFacingTheWayItGoes) {
   Frames(30);
   EXPECT_NEAR(follower->Distance(), 3, 1e-3f);
-  ExpectNear(rider->GetTransform().Position(), {3, 0, 0});
-  ExpectNear(rider->GetTransform().Forward(), {1, 0, 0});
-  ExpectNear(follower->Direction(), {1, 0, 0});
+  ExpectNear(rider->GetTransform().Position(), {3, 0, 0}, 1e-3f);
+  ExpectNear(rider->GetTransform().Forward(), {1, 0, 0}, 1e-3f);
+  ExpectNear(follower->Direction(), {1, 0, 0}, 1e-3f);
 }
 
 TEST_F(SplineFollowerTest, StopHaltsAtTheEndAndReportsItOnce) {
@@ -55,7 +50,7 @@ TEST_F(SplineFollowerTest, StopHaltsAtTheEndAndReportsItOnce) {
   EXPECT_THAT(ends, ElementsAre(SplineEnd::End));
   Frames(60);
   EXPECT_NEAR(follower->Distance(), 10, 1e-4f);
-  ExpectNear(rider->GetTransform().Position(), {10, 0, 0});
+  ExpectNear(rider->GetTransform().Position(), {10, 0, 0}, 1e-3f);
   EXPECT_THAT(ends, ElementsAre(SplineEnd::End)) << "standing at the end is not arriving again";
   // Turned round it leaves the end and can arrive at the other one.
   follower->speed = -60;
@@ -69,7 +64,7 @@ TEST_F(SplineFollowerTest, LoopCarriesOnFromTheStart) {
   Frames(110);
   EXPECT_NEAR(follower->Distance(), 1, 1e-3f);
   EXPECT_THAT(ends, ElementsAre(SplineEnd::End));
-  ExpectNear(follower->Direction(), {1, 0, 0});
+  ExpectNear(follower->Direction(), {1, 0, 0}, 1e-3f);
 }
 
 TEST_F(SplineFollowerTest, PingPongTurnsRoundAtEachEnd) {
@@ -78,8 +73,8 @@ TEST_F(SplineFollowerTest, PingPongTurnsRoundAtEachEnd) {
   EXPECT_NEAR(follower->Distance(), 9, 1e-3f);
   EXPECT_TRUE(follower->Reversed());
   EXPECT_EQ(follower->speed, 6) << "the speed keeps its sign; the follower's direction flips";
-  ExpectNear(follower->Direction(), {-1, 0, 0});
-  ExpectNear(rider->GetTransform().Forward(), {-1, 0, 0});
+  ExpectNear(follower->Direction(), {-1, 0, 0}, 1e-3f);
+  ExpectNear(rider->GetTransform().Forward(), {-1, 0, 0}, 1e-3f);
   Frames(100);
   EXPECT_NEAR(follower->Distance(), 1, 1e-3f);
   EXPECT_FALSE(follower->Reversed());
@@ -91,8 +86,8 @@ TEST_F(SplineFollowerTest, NegativeSpeedRunsBackwards) {
   follower->SetDistance(10);
   Frames(30);
   EXPECT_NEAR(follower->Distance(), 7, 1e-3f);
-  ExpectNear(follower->Direction(), {-1, 0, 0});
-  ExpectNear(rider->GetTransform().Forward(), {-1, 0, 0});
+  ExpectNear(follower->Direction(), {-1, 0, 0}, 1e-3f);
+  ExpectNear(rider->GetTransform().Forward(), {-1, 0, 0}, 1e-3f);
   follower->endBehaviour = SplineEndBehaviour::Loop;
   Frames(80);
   EXPECT_NEAR(follower->Distance(), 9, 1e-3f);
@@ -122,7 +117,7 @@ TEST_F(SplineFollowerTest, LookAheadAppliesTheEndBehaviour) {
     follower->speed = c.speed;
     follower->SetDistance(c.at);
     EXPECT_NEAR(follower->LookAheadDistance(c.ahead), c.expected, 1e-3f);
-    ExpectNear(follower->LookAhead(c.ahead), {c.expected, 0, 0});
+    ExpectNear(follower->LookAhead(c.ahead), {c.expected, 0, 0}, 1e-3f);
     EXPECT_NEAR(follower->Distance(), c.at, 1e-6f) << "looking ahead does not move it";
   }
   EXPECT_THAT(ends, IsEmpty());
@@ -146,8 +141,8 @@ TEST_F(SplineFollowerTest, KeepsItsRotationWhenNotFacingTheTrack) {
   follower->faceDirection = false;
   rider->GetTransform().SetRotation(Quat::AngleAxis(180, Vec3::Up()));
   Frames(10);
-  ExpectNear(rider->GetTransform().Position(), {1, 0, 0});
-  ExpectNear(rider->GetTransform().Forward(), {0, 0, -1});
+  ExpectNear(rider->GetTransform().Position(), {1, 0, 0}, 1e-3f);
+  ExpectNear(rider->GetTransform().Forward(), {0, 0, -1}, 1e-3f);
 }
 
 TEST_F(SplineFollowerTest, ClosedPathLoopsThroughItsSeam) {
@@ -169,7 +164,7 @@ TEST_F(SplineFollowerTest, AListenerSeesTheObjectAlreadyPlaced) {
   follower->endBehaviour = SplineEndBehaviour::Loop;
   follower->SetDistance(9.95f);
   Frames(1);
-  ExpectNear(seen, {0.05f, 0, 0});
+  ExpectNear(seen, {0.05f, 0, 0}, 1e-3f);
 }
 
 }  // namespace

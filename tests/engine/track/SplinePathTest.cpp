@@ -5,15 +5,10 @@
 
 #include "engine/track/SplinePath.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float eps = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, eps);
-  EXPECT_NEAR(actual.y, expected.y, eps);
-  EXPECT_NEAR(actual.z, expected.z, eps);
-}
 
 std::vector<Vec3> Circle(float radius, int count) {
   std::vector<Vec3> points;
@@ -41,13 +36,13 @@ TEST_F(SplinePathTest, StraightPathIsExactByDistance) {
   for (float d : {0.0f, 1.0f, 3.9f, 4.0f, 12.5f, 29.0f, 30.0f}) {
     SCOPED_TRACE(d);
     SplineSample s = p->Evaluate(d);
-    ExpectNear(s.position, {d, 0, 0});
-    ExpectNear(s.tangent, {1, 0, 0});
+    ExpectNear(s.position, {d, 0, 0}, 1e-3f);
+    ExpectNear(s.tangent, {1, 0, 0}, 1e-3f);
   }
   EXPECT_NEAR(p->DistanceOfControlPoint(1), 4, 1e-3f);
   // Open paths hold at their ends.
-  ExpectNear(p->PositionAt(-5), {0, 0, 0});
-  ExpectNear(p->PositionAt(45), {30, 0, 0});
+  ExpectNear(p->PositionAt(-5), {0, 0, 0}, 1e-3f);
+  ExpectNear(p->PositionAt(45), {30, 0, 0}, 1e-3f);
 }
 
 TEST_F(SplinePathTest, CurvedPathLengthMatchesTheCurveItTraces) {
@@ -81,8 +76,8 @@ TEST_F(SplinePathTest, EqualDistancesAreEqualStepsAlongACurve) {
 TEST_F(SplinePathTest, ClosedPathWrapsDistances) {
   SplinePath* p = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, true);
   const float length = p->Length();
-  ExpectNear(p->PositionAt(length + 2), p->PositionAt(2));
-  ExpectNear(p->PositionAt(-3), p->PositionAt(length - 3));
+  ExpectNear(p->PositionAt(length + 2), p->PositionAt(2), 1e-3f);
+  ExpectNear(p->PositionAt(-3), p->PositionAt(length - 3), 1e-3f);
   EXPECT_NEAR(p->NormalizeDistance(-1), length - 1, 1e-3f);
   // The join is smooth: the tangent just before the seam matches the one just after it.
   ExpectNear(p->TangentAt(length - 1e-3f), p->TangentAt(1e-3f), 1e-2f);
@@ -93,8 +88,8 @@ TEST_F(SplinePathTest, FollowsItsTransformAndChildren) {
   GameObject& o = p->GetGameObject();
   o.GetTransform().SetPosition({0, 5, 0});
   o.GetTransform().SetRotation(Quat::AngleAxis(-90, Vec3::Up()));  // local +x becomes world +z
-  ExpectNear(p->PositionAt(4), {0, 5, 4});
-  ExpectNear(p->TangentAt(4), {0, 0, 1});
+  ExpectNear(p->PositionAt(4), {0, 5, 4}, 1e-3f);
+  ExpectNear(p->TangentAt(4), {0, 0, 1}, 1e-3f);
 
   // Without authored points the children are the control points, and moving one reshapes it.
   SplinePath* byChildren = engine.CreateObject("Track")->AddComponent<SplinePath>();
@@ -124,9 +119,9 @@ TEST_F(SplinePathTest, DegeneratePathsStayUsable) {
   SplinePath* none = MakePath({});
   none->GetTransform().SetPosition({1, 2, 3});
   EXPECT_EQ(none->Length(), 0);
-  ExpectNear(none->PositionAt(5), {1, 2, 3});
+  ExpectNear(none->PositionAt(5), {1, 2, 3}, 1e-3f);
   // A point the track does not have (a level authored without points) is the path's origin.
-  ExpectNear(none->ControlPoint(0), {1, 2, 3});
+  ExpectNear(none->ControlPoint(0), {1, 2, 3}, 1e-3f);
   EXPECT_EQ(none->DistanceOfControlPoint(0), 0);
 
   // Repeated points merge; a closed path written with its first point again at the end too.

@@ -16,7 +16,7 @@
 namespace Vesmark {
 namespace {
 
-using Testing::ExpectVecNear;
+using Testing::ExpectNear;
 
 // 0.2 at the start, 0.6 halfway, 1.0 at the end (times `amplitude`): every value tells where
 // the timer stands.
@@ -271,12 +271,12 @@ TEST(FXScaleCurveRule, WithoutTheMultiplierTheValueIsAUniformScale) {
   pulse->curve = Ramp();
   pulse->mutiplier = false;
   o->SetActive(true);
-  ExpectVecNear(o->GetTransform().LocalScale(), {0.2f, 0.2f, 0.2f});
+  ExpectNear(o->GetTransform().LocalScale(), {0.2f, 0.2f, 0.2f});
   pulse->mutiplier = true;
   o->SetActive(false);
   o->SetActive(true);
   // The base read when it woke, not the unit scale the curve wrote meanwhile.
-  ExpectVecNear(o->GetTransform().LocalScale(), {0.4f, 0.8f, 1.6f});
+  ExpectNear(o->GetTransform().LocalScale(), {0.4f, 0.8f, 1.6f});
 }
 
 }  // namespace

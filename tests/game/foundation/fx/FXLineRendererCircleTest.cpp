@@ -10,7 +10,7 @@
 namespace Vesmark {
 namespace {
 
-using Testing::ExpectVecNear;
+using Testing::ExpectNear;
 
 class FXLineRendererCircleTest : public Testing::FxFixture {
  protected:
@@ -25,7 +25,7 @@ class FXLineRendererCircleTest : public Testing::FxFixture {
     ASSERT_EQ(line->PositionCount(), count);
     for (int i = 0; i < count; ++i) {
       float a = static_cast<float>(i) * 2 * Ember::kPi / static_cast<float>(count);
-      ExpectVecNear(line->GetPosition(i), {std::cos(a) * radius, 0, std::sin(a) * radius});
+      ExpectNear(line->GetPosition(i), {std::cos(a) * radius, 0, std::sin(a) * radius});
     }
   }
   Ember::GameObject* ringObject = nullptr;
@@ -44,7 +44,7 @@ TEST_F(FXLineRendererCircleTest, TheDefaultRingHasFortyPointsOnRadiusTwoClosedIn
 TEST_F(FXLineRendererCircleTest, TheRingFollowsItsObject) {
   MakeRing();
   ringObject->GetTransform().SetPosition({10, 1, 0});
-  ExpectVecNear(line->WorldPoint(0), {12, 1, 0});
+  ExpectNear(line->WorldPoint(0), {12, 1, 0});
 }
 
 TEST_F(FXLineRendererCircleTest, WritingAValueRebuildsTheRing) {

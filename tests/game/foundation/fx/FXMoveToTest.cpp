@@ -7,7 +7,7 @@
 namespace Vesmark {
 namespace {
 
-using Testing::ExpectVecNear;
+using Testing::ExpectNear;
 using MoveType = FXMoveTo::MoveType;
 
 class FXMoveToTest : public Testing::FxFixture {
@@ -63,7 +63,7 @@ TEST_F(FXMoveToTest, EachPathReachesItsTargetRaisesTheEventOnceAndStops) {
     Ember::Vec3 arrived = Where();
     Frames(30);
     EXPECT_EQ(reachedCalls, 1);
-    ExpectVecNear(Where(), arrived);
+    ExpectNear(Where(), arrived);
     engine.DestroyImmediate(moverObject);
   }
 }
@@ -72,8 +72,8 @@ TEST_F(FXMoveToTest, TheDefaultArcPassesHalfAUnitAboveTheMidpointHalfwayAlongThe
   FXMoveTo* mover = MakeMover(MoveType::Bezier, {4, 0, 0});
   Frames(30);  // parameter 0.5
   EXPECT_NEAR(mover->bezier_t, 0.5f, 1e-4f);
-  ExpectVecNear(Where(), {2, 0.5f, 0}, 1e-3f);
-  ExpectVecNear(mover->m, {2, 0, 0});
+  ExpectNear(Where(), {2, 0.5f, 0}, 1e-3f);
+  ExpectNear(mover->m, {2, 0, 0});
   RunUntilReached(60);
   EXPECT_EQ(reachedCalls, 1);
   EXPECT_LE(mover->d, 0.1f);
@@ -85,14 +85,14 @@ TEST_F(FXMoveToTest, AFastArcStopsAtItsEndInsteadOfSteppingPastTheTarget) {
   mover->bezierSpeed = 50;
   RunUntilReached(3);
   EXPECT_EQ(reachedCalls, 1);
-  ExpectVecNear(Where(), {40, 0, 0});
+  ExpectNear(Where(), {40, 0, 0});
 }
 
 TEST_F(FXMoveToTest, ALerpWhoseStepExceedsOneLandsInOneFrame) {
   FXMoveTo* mover = MakeMover(MoveType::Lerp, {3, 1, -2});
   mover->lerpSpeed = 100;  // 100 / 60 of the way
   Frames(1);
-  ExpectVecNear(Where(), {3, 1, -2});
+  ExpectNear(Where(), {3, 1, -2});
   EXPECT_EQ(reachedCalls, 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(FXMoveToTest, TheFlightIsMeasuredFromWhereTheTakerPlacedIt) {
   moverObject->GetTransform().SetPosition({10, 0, 0});
   mover->targetPos = {10, 0, 4};
   Frames(1);
-  ExpectVecNear(mover->startPos, {10, 0, 0});
+  ExpectNear(mover->startPos, {10, 0, 0});
   EXPECT_FLOAT_EQ(mover->startDistance, 4);
 }
 
@@ -148,7 +148,7 @@ TEST_F(FXMoveToTest, TheScaleCurveFollowsTheProgressByDistance) {
   mover->scaleCurve = Ember::Curve::Linear(0, 0, 1, 1);
   Frames(120);  // 2 units of 4
   EXPECT_NEAR(mover->t, 0.5f, 1e-3f);
-  ExpectVecNear(moverObject->GetTransform().LocalScale(), {0.5f, 0.5f, 0.5f}, 1e-3f);
+  ExpectNear(moverObject->GetTransform().LocalScale(), {0.5f, 0.5f, 0.5f}, 1e-3f);
 }
 
 TEST_F(FXMoveToTest, AFlightThatStartsOnItsTargetEndsAtOnceAtFullProgress) {
@@ -157,7 +157,7 @@ TEST_F(FXMoveToTest, AFlightThatStartsOnItsTargetEndsAtOnceAtFullProgress) {
   mover->scaleCurve = Ember::Curve::Linear(0, 0, 1, 2);
   Frames(1);
   EXPECT_EQ(reachedCalls, 1);
-  ExpectVecNear(moverObject->GetTransform().LocalScale(), {2, 2, 2});
+  ExpectNear(moverObject->GetTransform().LocalScale(), {2, 2, 2});
 }
 
 TEST_F(FXMoveToTest, ItFollowsTheTimeScaleAndFliesAgainEachTimeItIsEnabled) {
@@ -165,7 +165,7 @@ TEST_F(FXMoveToTest, ItFollowsTheTimeScaleAndFliesAgainEachTimeItIsEnabled) {
   mover->linearSpeed = 6;
   engine.GetTime().SetTimeScale(0);
   Frames(30);
-  ExpectVecNear(Where(), {0, 0, 0});
+  ExpectNear(Where(), {0, 0, 0});
   engine.GetTime().SetTimeScale(1);
   RunUntilReached(30);
   ASSERT_EQ(reachedCalls, 1);

@@ -16,7 +16,7 @@
 namespace Vesmark {
 namespace {
 
-using Testing::ExpectVecNear;
+using Testing::ExpectNear;
 
 // A spark that ends after 0.5 s and goes back to the pool 0.25 s later.
 constexpr const char* kSpark = R"({
@@ -172,7 +172,7 @@ TEST_F(FXUtilsTest, EndingUndoesTheProjectilesParticleScalingExceptCurves) {
 
   fx.DestroyFX();
 
-  ExpectVecNear(hit->GetTransform().LocalScale(), {1, 1, 1});
+  ExpectNear(hit->GetTransform().LocalScale(), {1, 1, 1});
   EXPECT_EQ(constant.EffectiveStartSpeed(), constant.startSpeed);
   EXPECT_EQ(constant.EffectiveEmissionRate(), constant.emissionRate);
   EXPECT_EQ(constant.EffectiveBurst(constant.bursts[0]), constant.bursts[0])
@@ -187,7 +187,7 @@ TEST_F(FXUtilsTest, EndingUndoesTheProjectilesParticleScalingExceptCurves) {
   EXPECT_EQ(fx.particleSpeedMul, 1);
 
   fx.DestroyFX();  // a second end (its lifetime and a caller both ending it) undoes nothing more
-  ExpectVecNear(hit->GetTransform().LocalScale(), {1, 1, 1});
+  ExpectNear(hit->GetTransform().LocalScale(), {1, 1, 1});
   EXPECT_EQ(pool->IdleCount("Hit"), 1);
 }
 
@@ -198,7 +198,7 @@ TEST_F(FXUtilsTest, AnEffectNobodyScaledKeepsItsMultipliers) {
   Fx(spark).SetDynamicParticle(2, 3, 1);
   Fx(spark).DestroyFX();
   EXPECT_EQ(Particles(spark, "Sparks").EmissionMultiplier(), 3);
-  ExpectVecNear(spark->GetTransform().LocalScale(), {2, 2, 2});
+  ExpectNear(spark->GetTransform().LocalScale(), {2, 2, 2});
 }
 
 TEST_F(FXUtilsTest, AnEffectNoPoolMadeIsDestroyedAfterTheDelay) {
@@ -292,11 +292,11 @@ TEST_F(FXUtilsTest, TheScaleCurveStartsAtTheUndividedTimerThenRunsOverItsDuratio
 
   fx->scaleCurveTimer = 0;
   Frames(60);
-  ExpectVecNear(o->GetTransform().LocalScale(), {2, 2, 2});  // curve(1 s / 2 s)
+  ExpectNear(o->GetTransform().LocalScale(), {2, 2, 2});  // curve(1 s / 2 s)
   Frames(70);
   EXPECT_FALSE(fx->enableScaleCurve) << "ran out without looping";
   EXPECT_EQ(fx->scaleCurveTimer, 2.0f);
-  ExpectVecNear(o->GetTransform().LocalScale(), {3, 3, 3});
+  ExpectNear(o->GetTransform().LocalScale(), {3, 3, 3});
 }
 
 TEST_F(FXUtilsTest, ALoopingScaleCurveStartsOver) {

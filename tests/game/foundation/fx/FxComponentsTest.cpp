@@ -57,8 +57,8 @@ TEST_F(FxComponentsTest, EveryComponentReadsItsAuthoredFields) {
   EXPECT_EQ(mover->moveType, FXMoveTo::MoveType::Bezier);
   EXPECT_FLOAT_EQ(mover->bezierSpeed, 0.5f);
   EXPECT_FLOAT_EQ(mover->threshold, 0.2f);
-  Testing::ExpectVecNear(mover->bezierOffset, {0, 2, 0});
-  Testing::ExpectVecNear(mover->targetPos, {3, 0, 0});
+  Testing::ExpectNear(mover->bezierOffset, {0, 2, 0});
+  Testing::ExpectNear(mover->targetPos, {3, 0, 0});
 }
 
 }  // namespace

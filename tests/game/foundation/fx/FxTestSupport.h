@@ -16,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/foundation/fx/FxComponents.h"
 #include "tests/support/TempContent.h"
+#include "tests/support/VecExpectations.h"
 
 namespace Vesmark::Testing {
 
@@ -48,10 +49,6 @@ class FxFixture : public ::testing::Test {
   Ember::Engine engine{Ember::EngineOptions{.seed = 5, .contentDir = content.Path()}};
 };
 
-inline void ExpectVecNear(Ember::Vec3 actual, Ember::Vec3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using Ember::Testing::ExpectNear;
 
 }  // namespace Vesmark::Testing
