@@ -23,6 +23,11 @@ Resources::Resources(Engine& engine, std::filesystem::path contentDir)
 
 Resources::~Resources() = default;
 
+bool IsPlainAssetName(std::string_view name) {
+  constexpr std::string_view kSeparatorsAndNul("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparatorsAndNul) == std::string_view::npos;
+}
+
 std::filesystem::path Resources::TemplatePath(std::string_view name) const {
   return contentDir_ / "templates" / (std::string(name) + ".json");
 }

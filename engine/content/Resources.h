@@ -17,6 +17,10 @@ class Engine;
 class GameObject;
 struct TemplateDocument;  // defined by the document loader
 
+// Whether `name` can name an asset file inside its folder ("MT Dead", "Flag"): not empty, no
+// folder separators, not "." or "..". Names that fail would reach outside the folder.
+bool IsPlainAssetName(std::string_view name);
+
 class Resources {
  public:
   Resources(Engine& engine, std::filesystem::path contentDir);

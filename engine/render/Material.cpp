@@ -15,16 +15,6 @@ MaterialLibrary::MaterialLibrary(Engine& engine) : engine_(engine), default_(std
   default_->isDefault = true;
 }
 
-namespace {
-
-// A material name is a file stem inside the materials folder, nothing more.
-bool StaysInFolder(std::string_view name) {
-  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos && name != "." &&
-         name != ".." && name.find('\0') == std::string_view::npos;
-}
-
-}  // namespace
-
 const Material& MaterialLibrary::Get(std::string_view name, std::string_view requester) {
   if (name.empty()) return *default_;
   auto it = cache_.find(name);
@@ -40,7 +30,7 @@ std::unique_ptr<Material> MaterialLibrary::Load(std::string_view name, std::stri
   };
   const std::string askedBy = requester.empty() ? std::string() : fmt::format(" (asked for by {})", requester);
   Resources& resources = engine_.GetResources();
-  if (!StaysInFolder(name)) {
+  if (!IsPlainAssetName(name)) {
     Log::Warningf("{}/{}: material name \"{}\"{} is not a file name in the folder; using the default material",
                   resources.ContentDir().string(), kFolder, name, askedBy);
     return fallback();

@@ -1,26 +1,18 @@
 #include "engine/window/SpriteLibrary.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/window/PixelImage.h"
 
 namespace Ember {
 
-namespace {
-
-bool SafeName(std::string_view name) {
-  return !name.empty() && name.find("..") == std::string_view::npos && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos;
-}
-
-}  // namespace
-
 const GlTexture* SpriteLibrary::Get(std::string_view name, const GameObject* requester) {
   if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
   const std::filesystem::path file = contentDir_ / kFolder / (std::string(name) + ".png");
   const std::string who = requester ? fmt::format("\"{}\" Image field \"sprite\": ", requester->Path()) : std::string();
   std::unique_ptr<GlTexture> texture;
-  if (!SafeName(name)) {
+  if (!IsPlainAssetName(name)) {
     Log::Errorf("{}sprite \"{}\" is not a file name in {}; drawn as a plain colour", who, name,
                 (contentDir_ / kFolder).string());
   } else {
