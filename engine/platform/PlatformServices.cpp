@@ -72,7 +72,8 @@ std::optional<LoginBehaviour> LoginBehaviour::Parse(std::string_view text, std::
 }
 
 PlatformServices::PlatformServices(Engine& engine) : engine_(engine), mainLoop_(engine.GetModule<MainLoopQueue>()) {
-  // Before the queue runs in this frame's input stage, so answers due now are handled now.
+  // The queue's own system comes first in the input stage; Pump moves the service clock and then
+  // runs the queue once more, so answers that fell due this frame are handled this frame.
   engine.AddSystem(FrameStage::Input, "platform services", [this] { Pump(); });
 }
 
