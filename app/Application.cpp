@@ -4,14 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
+#include "engine/EngineComponents.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
@@ -27,8 +27,8 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/Startup.h"
 #include "game/core/save/PlayerData.h"
-#include "game/core/save/SaveManager.h"
 #include "game/core/save/PlayerStateReport.h"
+#include "game/core/save/SaveManager.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Registration of the audio components content documents may name (AudioSource, AudioListener).
-// The app calls it at start-up next to RegisterEngineComponents.
+// Registers the audio components (AudioSource, AudioListener) for content documents.
 namespace Ember {
 
 class ComponentRegistry;

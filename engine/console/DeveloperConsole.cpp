@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ComponentRegistry.h"
-
 namespace Ember {
 
 namespace {
@@ -89,7 +87,5 @@ std::string DeveloperConsole::Help() const {
   for (const auto& [name, command] : commands_) text += fmt::format("\n{}: {}", name, command.description);
   return text;
 }
-
-void RegisterConsoleComponents(ComponentRegistry& registry) { registry.Register<DeveloperConsole>(); }
 
 }  // namespace Ember

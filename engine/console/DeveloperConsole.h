@@ -18,8 +18,6 @@
 
 namespace Ember {
 
-class ComponentRegistry;
-
 class DeveloperConsole : public Component {
   EMBER_COMPONENT(DeveloperConsole)
 
@@ -62,7 +60,5 @@ class DeveloperConsole : public Component {
 
 // Splits a console line into words at runs of spaces and tabs.
 std::vector<std::string> SplitConsoleWords(std::string_view text);
-
-void RegisterConsoleComponents(ComponentRegistry& registry);
 
 }  // namespace Ember

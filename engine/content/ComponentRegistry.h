@@ -77,22 +77,26 @@ class ComponentRegistry {
   // The registry the app fills at start-up and the content loader reads.
   static ComponentRegistry& Global();
 
-  // Registering the same type again returns the first registration. Two different types under
-  // one name is a programming error: it asserts, logs and keeps the first.
+  // Each type belongs to one module's registration function. Running that function again (every
+  // test fixture does) returns the first registration; registering the type from a second place
+  // in the code logs an error naming both places and keeps the first. Two different types under
+  // one name is a programming error: it asserts, logs and keeps the first. The place defaults to
+  // the caller's file and line.
   template <typename T>
-  const ComponentType& Register() {
+  const ComponentType& Register(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
     static_assert(std::is_default_constructible_v<T>, "documents create components without arguments");
     static_assert(
         requires { T::kTypeName; }, "the component needs EMBER_COMPONENT(Type)");
-    if (const ComponentType* existing = Find(T::kTypeName)) return Existing(*existing, typeid(T));
+    std::string place = Place(file, line);
+    if (const ComponentType* existing = Find(T::kTypeName)) return Existing(*existing, typeid(T), place);
     ComponentType type{T::kTypeName, std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
     if constexpr (requires(FieldList<T> & f) { T::Fields(f); }) {
       FieldList<T> list;
       T::Fields(list);
       type.fields = std::move(list).Take();
     }
-    return Add(std::move(type));
+    return Add(std::move(type), std::move(place));
   }
 
   const ComponentType* Find(std::string_view typeName) const;
@@ -100,10 +104,16 @@ class ComponentRegistry {
   int Count() const { return static_cast<int>(types_.size()); }
 
  private:
-  const ComponentType& Add(ComponentType type);
-  const ComponentType& Existing(const ComponentType& existing, std::type_index type) const;
+  struct Entry {
+    std::unique_ptr<ComponentType> type;
+    std::string place;  // "file:line" of the Register call that made it
+  };
 
-  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+  static std::string Place(const char* file, int line);
+  const ComponentType& Add(ComponentType type, std::string place);
+  const ComponentType& Existing(const ComponentType& existing, std::type_index type, const std::string& place) const;
+
+  std::map<std::string, Entry, std::less<>> types_;
 };
 
 }  // namespace Ember

@@ -1,5 +1,5 @@
 #pragma once
-// Content registration of the navigation and track components.
+// Registers the navigation components (NavMeshSurface, NavMeshAgent) for content documents.
 namespace Ember {
 
 class ComponentRegistry;

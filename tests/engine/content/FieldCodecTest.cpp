@@ -7,6 +7,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldCodec.h"
+#include "engine/core/Log.h"
 #include "tests/engine/content/ContentTestSupport.h"
 
 namespace Ember {
@@ -179,6 +180,27 @@ TEST(ComponentRegistryRegister, RegisteringTwiceKeepsOneEntry) {
   EXPECT_EQ(registry.Count(), 1);
   EXPECT_EQ(registry.Find("ContentRecorder"), &first);
   EXPECT_EQ(registry.Find("ContentSpinner"), nullptr);
+}
+
+// A module's registration function, which every test fixture may run again.
+void RegisterRecorderModule(ComponentRegistry& registry) { registry.Register<ContentTest::Recorder>(); }
+
+TEST(ComponentRegistryRegister, ATypeRegisteredFromASecondPlaceIsAnErrorNamingBoth) {
+  ComponentRegistry registry;
+  LogCapture log;
+  RegisterRecorderModule(registry);
+  RegisterRecorderModule(registry);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "running one registration again is not an error";
+
+  const ComponentType* first = registry.Find("ContentRecorder");
+  const ComponentType& again = registry.Register<ContentTest::Recorder>("engine/other/OtherComponents.cpp", 12);
+  EXPECT_EQ(&again, first);
+  EXPECT_EQ(registry.Count(), 1);
+  const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("component type \"ContentRecorder\" is registered twice"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("FieldCodecTest.cpp:"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("engine/other/OtherComponents.cpp:12"), std::string::npos) << errors[0];
 }
 
 class PlainBase : public Component {

@@ -103,11 +103,10 @@ TEST_F(NavMeshSurfaceTest, UpdateWithoutDataBuildsAndNothingWalkableBuildsNothin
   EXPECT_EQ(NavigationWorld::Current()->Mesh(), nullptr);
 }
 
-TEST(NavigationComponentsTest, RegistersTheNavigationAndTrackComponents) {
+TEST(NavigationComponentsTest, RegistersTheNavigationComponents) {
   ComponentRegistry registry;
   RegisterNavigationComponents(registry);
-  EXPECT_THAT(registry.TypeNames(),
-              ::testing::ElementsAre("NavMeshAgent", "NavMeshSurface", "SplineFollower", "SplinePath"));
+  EXPECT_THAT(registry.TypeNames(), ::testing::ElementsAre("NavMeshAgent", "NavMeshSurface"));
   const ComponentType* agent = registry.Find("NavMeshAgent");
   ASSERT_NE(agent, nullptr);
   EXPECT_NE(agent->FindField("speed"), nullptr);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationComponents.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/camera/Impulse.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/ComponentRegistry.h"
@@ -19,10 +21,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PresentationComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/runtime/Engine.h"
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
+#include "engine/track/TrackComponents.h"
 #include "tests/engine/content/ContentTestSupport.h"
 
 namespace Ember {
@@ -38,10 +41,18 @@ class Falloff : public Component {
   Curve byDistance;
 };
 
+// The modules that make up presentation: tracks, cameras, animation and rendering.
+void RegisterPresentation(ComponentRegistry& registry) {
+  RegisterTrackComponents(registry);
+  RegisterCameraComponents(registry);
+  RegisterAnimationComponents(registry);
+  RegisterRenderComponents(registry);
+}
+
 class PresentationContent : public ::testing::Test {
  protected:
   PresentationContent() {
-    RegisterPresentationComponents(ComponentRegistry::Global());
+    RegisterPresentation(ComponentRegistry::Global());
     ComponentRegistry::Global().Register<Falloff>();
   }
   static EngineOptions Options(const std::filesystem::path& dir) {
@@ -60,7 +71,7 @@ class PresentationContent : public ::testing::Test {
 
 TEST(PresentationRegistration, RegistersEveryTypeWithItsFields) {
   ComponentRegistry registry;
-  RegisterPresentationComponents(registry);
+  RegisterPresentation(registry);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SplinePath", "points, closed"},
       {"SplineFollower", "path, speed, follow, distance, endBehaviour, faceDirection, up"},

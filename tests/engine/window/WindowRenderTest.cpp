@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/EngineComponents.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

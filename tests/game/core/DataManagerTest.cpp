@@ -5,17 +5,17 @@
 #include <random>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/DataManager.h"
-#include "tests/support/TempFolder.h"
 #include "game/core/save/PlayerData.h"
 #include "tests/game/core/ConfigTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {

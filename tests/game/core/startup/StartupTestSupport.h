@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

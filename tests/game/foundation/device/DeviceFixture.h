@@ -2,8 +2,8 @@
 // An engine over the shipped content with the device services' components registered.
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/device/DeviceComponents.h"
 

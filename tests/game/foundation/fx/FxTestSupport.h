@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/core/Math.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"

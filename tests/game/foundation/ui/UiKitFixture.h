@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/EngineComponents.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
