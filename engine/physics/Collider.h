@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
-#include "engine/physics/Bounds.h"
 
 namespace Ember {
 

@@ -7,9 +7,9 @@
 // Content fields: points, startWidth, endWidth, widthMultiplier, color, useWorldSpace, loop.
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
-#include "engine/physics/Bounds.h"
 
 namespace Ember {
 

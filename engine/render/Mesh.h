@@ -5,8 +5,8 @@
 // breakable object shatters into).
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
-#include "engine/physics/Bounds.h"
 
 namespace Ember {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers for the world boxes of drawables, on the engine's one Bounds type (the physics
 // module's, so a renderer's box and a collider's box compare directly).
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/Matrix.h"
-#include "engine/physics/Bounds.h"
 
 namespace Ember {
 

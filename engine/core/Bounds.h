@@ -1,5 +1,6 @@
 #pragma once
-// An axis-aligned box in world space, as colliders report their extent.
+// An axis-aligned box in world space: the extent colliders report, meshes and lines draw in and
+// navigation builds over.
 #include <algorithm>
 
 #include "engine/core/Math.h"
