@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/tween/TextTarget.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenMath.h"
-#include "engine/ui/Label.h"
 
 namespace Ember {
 
@@ -324,17 +324,16 @@ Tween Tween::Text(std::function<std::string()> getter, std::function<void(const 
   return TweenManager::Get().NewText(std::move(getter), std::move(setter), std::move(endText), duration, richText, {});
 }
 
-Tween Tween::Text(Label& label, std::string endText, float duration) {
-  Ref<Label> ref(&label);
-  auto get = [ref] {
-    Label* l = ref.Get();
-    return l ? l->Text() : std::string();
+Tween Tween::Text(ITextTarget& text, std::string endText, float duration) {
+  // The target holds the object's life token: once it reads as dead the text is never touched.
+  TweenTarget target(&text.TextObject());
+  ITextTarget* t = &text;
+  auto get = [target, t] { return target.IsAlive() ? t->Text() : std::string(); };
+  auto set = [target, t](const std::string& shown) {
+    if (target.IsAlive()) t->SetText(shown);
   };
-  auto set = [ref](const std::string& text) {
-    if (Label* l = ref.Get()) l->SetText(text);
-  };
-  return TweenManager::Get().NewText(std::move(get), std::move(set), std::move(endText), duration, label.RichText(),
-                                     ref);
+  return TweenManager::Get().NewText(std::move(get), std::move(set), std::move(endText), duration, text.RichText(),
+                                     target);
 }
 
 Tween Tween::Path(std::function<Vec3()> getter, std::function<void(Vec3)> setter, std::vector<Vec3> points,

@@ -28,7 +28,7 @@
 
 namespace Ember {
 
-class Label;
+class ITextTarget;
 class Transform;
 class TweenManager;
 namespace TweenDetail {
@@ -201,9 +201,9 @@ class Tween : public TweenOptions<Tween> {
   // are typed out like any other characters.
   static Tween Text(std::function<std::string()> getter, std::function<void(const std::string&)> setter,
                     std::string endText, float duration, bool richText = true);
-  // The same into a label, whose tween it is (killed with it, found by Kill(&label)); tags are
-  // kept whole when the label shows rich text.
-  static Tween Text(Label& label, std::string endText, float duration);
+  // The same into a text such as a label, whose tween it is (killed with it, found by
+  // Kill(&label)); tags are kept whole when it shows rich text.
+  static Tween Text(ITextTarget& text, std::string endText, float duration);
 
   // Moves along a Catmull-Rom spline through `points` at constant speed (arc length measured with
   // `resolution` samples per segment). Closed: a loop back to the first point. The getter is read

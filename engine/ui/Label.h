@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TextTarget.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/TextMetrics.h"
@@ -17,7 +18,7 @@ enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-class Label : public Graphic, public ILayoutElement {
+class Label : public Graphic, public ILayoutElement, public ITextTarget {
   EMBER_COMPONENT(Label)
  public:
   static void Fields(FieldList<Label>& f) {
@@ -33,8 +34,8 @@ class Label : public Graphic, public ILayoutElement {
     f.Add("verticalOverflow", &Label::verticalOverflow_);
   }
 
-  const std::string& Text() const { return text_; }
-  void SetText(std::string text);
+  const std::string& Text() const override { return text_; }
+  void SetText(std::string text) override;
   // The text without its rich-text tags (the text itself when rich text is off).
   std::string PlainText() const;
 
@@ -46,7 +47,7 @@ class Label : public Graphic, public ILayoutElement {
   void SetStyle(FontStyle style);
   float LineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float spacing);
-  bool RichText() const { return richText_; }
+  bool RichText() const override { return richText_; }
   void SetRichText(bool on);
   TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a) { alignment_ = a; }
@@ -66,6 +67,9 @@ class Label : public Graphic, public ILayoutElement {
   // The width of the longest line unwrapped; the height of the text wrapped at the box's width.
   float PreferredWidth() const override;
   float PreferredHeight() const override;
+
+  // Tweens that type into the label are the label's.
+  const Object& TextObject() const override { return *this; }
 
  private:
   float WrapWidth() const;
