@@ -18,10 +18,12 @@ struct Resources::Cache {
   std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json;
 };
 
-Resources::Resources(Engine& engine, std::filesystem::path contentDir)
-    : engine_(engine), contentDir_(std::move(contentDir)), cache_(std::make_unique<Cache>()) {}
+Resources::Resources(Engine& engine)
+    : engine_(engine), contentDir_(engine.ContentDir()), cache_(std::make_unique<Cache>()) {}
 
 Resources::~Resources() = default;
+
+Resources& Engine::GetResources() { return GetModule<Resources>(); }
 
 bool IsPlainAssetName(std::string_view name) {
   constexpr std::string_view kSeparatorsAndNul("/\\\0", 3);

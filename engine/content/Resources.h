@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
 
 namespace Ember {
 
 class ComponentRegistry;
-class Engine;
 class GameObject;
 struct TemplateDocument;  // defined by the document loader
 
@@ -21,10 +21,11 @@ struct TemplateDocument;  // defined by the document loader
 // folder separators, not "." or "..". Names that fail would reach outside the folder.
 bool IsPlainAssetName(std::string_view name);
 
-class Resources {
+// A module of the engine (Engine::GetResources), reading the engine's content folder.
+class Resources : public EngineModule {
  public:
-  Resources(Engine& engine, std::filesystem::path contentDir);
-  ~Resources();
+  explicit Resources(Engine& engine);
+  ~Resources() override;
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 

@@ -61,9 +61,13 @@ struct SceneManager::Impl {
   std::unique_ptr<Job> current;
 };
 
-SceneManager::SceneManager(Engine& engine, Resources& resources) : impl_(std::make_unique<Impl>(engine, resources)) {}
+SceneManager::SceneManager(Engine& engine) : impl_(std::make_unique<Impl>(engine, engine.GetResources())) {
+  systemId_ = engine.AddSystem(FrameStage::SceneChange, "SceneManager", [this] { Step(); });
+}
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() { impl_->engine.RemoveSystem(systemId_); }
+
+SceneManager& Engine::Scenes() { return GetModule<SceneManager>(); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {
   auto op = std::make_shared<AsyncOperation>();

@@ -7,16 +7,16 @@
 #include <string_view>
 
 #include "engine/runtime/AsyncOperation.h"
+#include "engine/runtime/Engine.h"
 
 namespace Ember {
 
-class Engine;
-class Resources;
-
-class SceneManager {
+// A module of the engine (Engine::Scenes). It steps its loads in the frame's SceneChange stage,
+// after the frame's destroys.
+class SceneManager : public EngineModule {
  public:
-  SceneManager(Engine& engine, Resources& resources);
-  ~SceneManager();
+  explicit SceneManager(Engine& engine);
+  ~SceneManager() override;
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
@@ -29,12 +29,13 @@ class SceneManager {
   bool SceneExists(std::string_view name) const;
   bool IsLoading() const;
 
-  // Advances the running load by one step; the engine calls it at the end of every frame.
+  // Advances the running load by one step; runs at the end of every frame.
   void Step();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  int systemId_ = 0;
 };
 
 }  // namespace Ember

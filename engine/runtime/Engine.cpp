@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/content/Resources.h"
-#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/events/EventBus.h"
@@ -23,14 +21,12 @@ void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-Engine::Engine(EngineOptions options) : scheduler_(time_) {
+Engine::Engine(EngineOptions options) : scheduler_(time_), contentDir_(std::move(options.contentDir)) {
   time_.fixedDelta_ = options.fixedDelta > 0 ? options.fixedDelta : Time::kDefaultFixedDelta;
   random_ = std::make_unique<Random>(options.seed);
   events_ = std::make_unique<EventBus>();
   keptScene_ = std::make_unique<Scene>("KeepAcrossLoads");
   activeScene_ = std::make_unique<Scene>("Untitled");
-  resources_ = std::make_unique<Resources>(*this, options.contentDir);
-  scenes_ = std::make_unique<SceneManager>(*this, *resources_);
   gCurrent = this;
 }
 
@@ -47,8 +43,6 @@ Engine::~Engine() {
     FreeGraveyard();
   }
   while (!modules_.empty()) modules_.pop_back();  // reverse order of creation
-  scenes_.reset();
-  resources_.reset();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -103,7 +97,7 @@ void Engine::Tick(double realDelta) {
   FlushDestroys();
   FreeGraveyard();
   // A scene change happens between frames, so the new scene starts with a clean frame.
-  scenes_->Step();
+  RunSystems(FrameStage::SceneChange);
   FreeGraveyard();
 }
 

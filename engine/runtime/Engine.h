@@ -23,8 +23,9 @@ class Random;
 class Resources;
 class SceneManager;
 
-// Points in the frame where engine modules (input, physics, tweens, rendering) plug in.
-enum class FrameStage { Input, PhysicsStep, PhysicsCallbacks, Tweens, Render, Count };
+// Points in the frame where engine modules (input, physics, tweens, rendering, scene loading)
+// plug in.
+enum class FrameStage { Input, PhysicsStep, PhysicsCallbacks, Tweens, Render, SceneChange, Count };
 
 // A service that lives as long as its engine (physics world, navigation, audio mixer, ...). Made
 // on first use by Engine::GetModule; it may add systems to the frame in its constructor. Modules
@@ -56,8 +57,12 @@ class Engine {
   Scheduler& GetScheduler() { return scheduler_; }
   Random& GetRandom() { return *random_; }
   EventBus& Events() { return *events_; }
-  Resources& GetResources() { return *resources_; }
-  SceneManager& Scenes() { return *scenes_; }
+  // Where content documents are read from (EngineOptions::contentDir).
+  const std::filesystem::path& ContentDir() const { return contentDir_; }
+  // The content module's services, modules of this engine made on first use. Defined by the
+  // content module (engine/content/), which the engine itself never includes.
+  Resources& GetResources();
+  SceneManager& Scenes();
 
   // The module of type T (constructed as T(Engine&) on first use).
   template <typename T>
@@ -163,8 +168,7 @@ class Engine {
   Scheduler scheduler_;
   std::unique_ptr<Random> random_;
   std::unique_ptr<EventBus> events_;
-  std::unique_ptr<Resources> resources_;
-  std::unique_ptr<SceneManager> scenes_;
+  std::filesystem::path contentDir_;
   std::unique_ptr<Scene> keptScene_;
   std::unique_ptr<Scene> activeScene_;
 

@@ -34,18 +34,21 @@ TEST(FrameOrder, OneFrameRunsEveryStepInTheDesignedOrder) {
   std::vector<std::string> j;  // outlives the engine's teardown hooks
   Engine engine;
   auto* rec = engine.CreateObject("R")->AddComponent<FrameRecorder>(&j, "");
-  for (auto [stage, name] : {std::pair{FrameStage::Input, "Input"}, {FrameStage::PhysicsStep, "PhysicsStep"},
-                             {FrameStage::PhysicsCallbacks, "PhysicsCallbacks"}, {FrameStage::Tweens, "Tweens"},
-                             {FrameStage::Render, "Render"}}) {
+  for (auto [stage, name] : {std::pair{FrameStage::Input, "Input"},
+                             {FrameStage::PhysicsStep, "PhysicsStep"},
+                             {FrameStage::PhysicsCallbacks, "PhysicsCallbacks"},
+                             {FrameStage::Tweens, "Tweens"},
+                             {FrameStage::Render, "Render"},
+                             {FrameStage::SceneChange, "SceneChange"}}) {
     engine.AddSystem(stage, name, [&j, n = std::string(name)] { j.push_back(n); });
   }
   engine.Tick(0.01);  // frame 1: starts, no fixed step yet
   rec->StartCoroutine(Stepper(rec));
   j.clear();
   engine.Tick(0.01);  // frame 2: one fixed step (0.02 accumulated)
-  EXPECT_THAT(j, ElementsAre("Input", "FixedUpdate", "PhysicsStep", "PhysicsCallbacks", "Update", "DelayedCall",
-                             "Routine", "Tweens", "LateUpdate", "EndOfFrameRoutine", "Render", "OnDisable",
-                             "OnDestroy"));
+  EXPECT_THAT(
+      j, ElementsAre("Input", "FixedUpdate", "PhysicsStep", "PhysicsCallbacks", "Update", "DelayedCall", "Routine",
+                     "Tweens", "LateUpdate", "EndOfFrameRoutine", "Render", "OnDisable", "OnDestroy", "SceneChange"));
 }
 
 TEST(FrameOrder, FixedStepsCatchUpWithScaledTime) {
