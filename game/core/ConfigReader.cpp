@@ -78,31 +78,6 @@ void ConfigReader::ReportUnknownKeys(const nlohmann::json& object) {
   }
 }
 
-void ConfigReader::ReadLayerMask(const nlohmann::json& value, LayerMask& out) {
-  if (value.is_number_unsigned() || (value.is_number_integer() && value.get<long long>() >= 0)) {
-    unsigned long long bits = value.get<unsigned long long>();
-    if (bits <= 0xFFFFFFFFull) {
-      out.bits = static_cast<std::uint32_t>(bits);
-      return;
-    }
-  } else if (value.is_array()) {
-    LayerMask parsed;
-    bool ok = true;
-    for (const auto& layer : value) {
-      if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31) {
-        ok = false;
-        break;
-      }
-      parsed.bits |= std::uint32_t{1} << static_cast<unsigned>(layer.get<long long>());
-    }
-    if (ok) {
-      out = parsed;
-      return;
-    }
-  }
-  Problem(value, "expected a list of layer indices 0 to 31 or a 32-bit mask");
-}
-
 void ConfigReader::ReadCurve(const nlohmann::json& value, Ember::Curve& out) {
   try {
     out = value.get<Ember::Curve>();

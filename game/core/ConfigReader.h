@@ -27,7 +27,6 @@
 #include "engine/core/Curve.h"
 #include "game/core/ConfigEnums.h"
 #include "game/core/ContentProblem.h"
-#include "game/core/LayerMask.h"
 
 namespace Vesmark {
 
@@ -114,8 +113,6 @@ class ConfigReader {
       ReportUnknownKeys(value);
       asked_.pop_back();
       Restore(outer);
-    } else if constexpr (std::is_same_v<T, LayerMask>) {
-      ReadLayerMask(value, out);
     } else if constexpr (std::is_same_v<T, Ember::Curve>) {
       ReadCurve(value, out);
     } else if constexpr (IsVector<T>::value) {
@@ -175,7 +172,6 @@ class ConfigReader {
   // the authors' notes.
   void ReportUnknownKeys(const nlohmann::json& object);
   std::string KeySegment(std::string_view key) const;
-  void ReadLayerMask(const nlohmann::json& value, LayerMask& out);
   void ReadCurve(const nlohmann::json& value, Ember::Curve& out);
   static std::string WithoutGot(const std::string& error);
   ConfigReader* Activate();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
 #include "game/core/BonusItem.h"
 #include "game/core/ChallengeAreaData.h"
 #include "game/core/ConfigEnums.h"
@@ -23,7 +24,6 @@
 #include "game/core/EquipData.h"
 #include "game/core/FightAreaData.h"
 #include "game/core/FragmentData.h"
-#include "game/core/LayerMask.h"
 #include "game/core/LevelSupplyData.h"
 #include "game/core/LogBonus.h"
 #include "game/core/UpgradeLimits.h"
@@ -97,9 +97,9 @@ struct GlobalData {
   std::vector<VehicleData> rocketVehicleList;
   std::vector<FragmentData> allFragmentList;
   std::vector<LevelSupplyData> allLevelSupplyList;
-  LayerMask playerAimLayerMask;
-  LayerMask bulletLayerMask;
-  LayerMask enemyInAirLayer;
+  Ember::LayerMask playerAimLayerMask;
+  Ember::LayerMask bulletLayerMask;
+  Ember::LayerMask enemyInAirLayer;
   BloodType bloodType = BloodType::Default;
   AimModeType aimMode = AimModeType::TapPos;
   float aimSensitivity = 1;

@@ -172,7 +172,7 @@ TEST_F(ShippedContent, ANewPlayerStartsWithDesignedSettings) {
 
 TEST_F(ShippedContent, TheLayerMasksHoldTheLayersTheBattleUses) {
   using namespace StringManager;
-  auto has = [](LayerMask mask, int layer) { return LayerMaskUtils::Includes(mask.bits, layer); };
+  auto has = [](Ember::LayerMask mask, int layer) { return LayerMaskUtils::Includes(mask.bits, layer); };
   for (int layer : {buildingLayerIndex, enemyLayerIndex, enemyVehLayerIndex, missileEnemyLayerIndex, bombLayerIndex,
                     enemyWeaponLayerIndex, groundLayerIndex}) {
     EXPECT_TRUE(has(g().playerAimLayerMask, layer)) << layer;
