@@ -50,7 +50,7 @@ Matrix4 Matrix4::Scale(Vec3 s) {
   return r;
 }
 
-Matrix4 Matrix4::TRS(Vec3 t, Quat q, Vec3 s) {
+Matrix4 Matrix4::Trs(Vec3 t, Quat q, Vec3 s) {
   Matrix4 r = Rotation(q);
   for (int row = 0; row < 3; ++row) {
     r(row, 0) *= s.x;

@@ -36,7 +36,7 @@ struct Matrix4 {
   static Matrix4 Rotation(Quat q);
   static Matrix4 Scale(Vec3 s);
   // Scale, then rotate, then translate: the local-to-parent matrix of a transform.
-  static Matrix4 TRS(Vec3 t, Quat q, Vec3 s);
+  static Matrix4 Trs(Vec3 t, Quat q, Vec3 s);
   // The inverse of a rigid pose (no scale): world to view for a camera at that pose.
   static Matrix4 View(Vec3 position, Quat rotation);
   // fovYDegrees is the full vertical angle; aspect is width / height.

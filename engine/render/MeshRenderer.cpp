@@ -52,7 +52,7 @@ bool MeshRenderer::IsTransparent() const { return GetMaterial().transparent || E
 
 Bounds MeshRenderer::WorldBounds() const {
   const Transform& t = GetTransform();
-  const Matrix4 toWorld = Matrix4::TRS(t.Position(), t.Rotation(), t.LossyScale());
+  const Matrix4 toWorld = Matrix4::Trs(t.Position(), t.Rotation(), t.LossyScale());
   if (mesh == PrimitiveMesh::Convex && !vertices.empty()) {
     // The vertices themselves give a tighter box than the corners of the local one.
     Bounds b = PointBounds(toWorld.MultiplyPoint3x4(vertices.front()));

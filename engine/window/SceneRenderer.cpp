@@ -65,7 +65,7 @@ void NormalMatrix(const Transform& t, float out[9]) {
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = m(r, c);
 }
 
-Matrix4 ModelMatrix(const Transform& t) { return Matrix4::TRS(t.Position(), t.Rotation(), t.LossyScale()); }
+Matrix4 ModelMatrix(const Transform& t) { return Matrix4::Trs(t.Position(), t.Rotation(), t.LossyScale()); }
 
 std::uint64_t HashVertices(const std::vector<Vec3>& vertices) {
   std::uint64_t h = 1469598103934665603ull;

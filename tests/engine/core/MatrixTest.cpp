@@ -37,11 +37,11 @@ TEST(Matrix4Product, AppliesTheRightHandFactorFirst) {
   ExpectNear((move * turn).MultiplyVector({1, 0, 0}), {0, 0, -1});
 }
 
-TEST(Matrix4TRS, ScalesThenRotatesThenTranslatesLikeATransform) {
+TEST(Matrix4Trs, ScalesThenRotatesThenTranslatesLikeATransform) {
   const Vec3 t{3, -2, 5};
   const Quat q = Quat::Euler(20, 140, -35);
   const Vec3 s{2, 0.5f, 3};
-  const Matrix4 m = Matrix4::TRS(t, q, s);
+  const Matrix4 m = Matrix4::Trs(t, q, s);
   for (Vec3 p : {Vec3{1, 0, 0}, Vec3{0.3f, -4, 2}, Vec3{-1, 1, 1}})
     ExpectNear(m.MultiplyPoint3x4(p), t + q * Vec3::Scale(s, p));
   EXPECT_NEAR(m.Determinant(), 3.0f, 1e-4f);
@@ -54,7 +54,7 @@ TEST(Matrix4Inverse, UndoesTransformsAndProjections) {
   };
   const std::vector<Case> cases = {
       {"identity", Matrix4::Identity()},
-      {"trs", Matrix4::TRS({3, -2, 5}, Quat::Euler(20, 140, -35), {2, 0.5f, 3})},
+      {"trs", Matrix4::Trs({3, -2, 5}, Quat::Euler(20, 140, -35), {2, 0.5f, 3})},
       {"perspective", Matrix4::Perspective(60, 9.0f / 16.0f, 0.3f, 1000)},
       {"orthographic", Matrix4::Orthographic(-4, 6, -2, 8, 0.5f, 50)},
       {"view-projection", Matrix4::Perspective(40, 1.5f, 1, 100) * Matrix4::View({1, 8, -20}, Quat::Euler(25, 10, 0))},
@@ -81,7 +81,7 @@ TEST(Matrix4View, IsTheInverseOfTheCameraPose) {
   const Vec3 position{4, 10, -7};
   const Quat rotation = Quat::Euler(30, -60, 5);
   const Matrix4 view = Matrix4::View(position, rotation);
-  ExpectIdentity(view * Matrix4::TRS(position, rotation, Vec3::One()));
+  ExpectIdentity(view * Matrix4::Trs(position, rotation, Vec3::One()));
   // A point straight ahead of the camera lies on the view's +z axis.
   ExpectNear(view.MultiplyPoint3x4(position + rotation * Vec3{0, 0, 12}), {0, 0, 12});
 }
