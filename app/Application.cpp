@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
@@ -23,14 +23,14 @@
 #include "engine/store/PlayerPreferences.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
-#include "game/core/ContentValidator.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/Startup.h"
+#include "game/core/content-checks/ContentValidator.h"
+#include "game/core/hub/StartupReport.h"
 #include "game/core/save/PlayerData.h"
-#include "game/core/save/SaveManager.h"
 #include "game/core/save/PlayerStateReport.h"
-#include "game/foundation/FoundationComponents.h"
+#include "game/core/save/SaveComponents.h"
+#include "game/core/save/SaveManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
+#include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/fx/FxComponents.h"
 #include "game/foundation/open/OpenManager.h"

@@ -1,7 +1,7 @@
 #include "game/tutorial/NoviceManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 
 namespace Vesmark {

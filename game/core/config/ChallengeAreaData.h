@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BonusItem.h"
-#include "game/core/ConfigEnums.h"
-#include "game/core/FightAreaData.h"
+#include "game/core/config/BonusItem.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/FightAreaData.h"
 
 namespace Vesmark {
 

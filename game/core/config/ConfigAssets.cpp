@@ -1,4 +1,4 @@
-#include "game/core/ConfigAssets.h"
+#include "game/core/config/ConfigAssets.h"
 
 #include <filesystem>
 #include <system_error>

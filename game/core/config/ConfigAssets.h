@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/ConfigReader.h"
-#include "game/core/FactionCategory.h"
-#include "game/core/GlobalData.h"
-#include "game/core/PrefabCategory.h"
-#include "game/core/QualityData.h"
+#include "game/core/config/ConfigReader.h"
+#include "game/core/config/FactionCategory.h"
+#include "game/core/config/GlobalData.h"
+#include "game/core/config/PrefabCategory.h"
+#include "game/core/config/QualityData.h"
 
 namespace Ember {
 class Resources;

@@ -1,4 +1,4 @@
-#include "game/core/ConfigReader.h"
+#include "game/core/config/ConfigReader.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -25,9 +25,9 @@
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Curve.h"
-#include "game/core/ConfigEnums.h"
-#include "game/core/ContentProblem.h"
 #include "game/core/LayerMask.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/ContentProblem.h"
 
 namespace Vesmark {
 

@@ -7,10 +7,10 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "game/core/ConfigEnums.h"
-#include "game/core/EquipData.h"
-#include "game/core/FragmentData.h"
-#include "game/core/WeaponData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/EquipData.h"
+#include "game/core/config/FragmentData.h"
+#include "game/core/config/WeaponData.h"
 
 namespace Vesmark {
 

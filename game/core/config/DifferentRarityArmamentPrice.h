@@ -2,7 +2,7 @@
 // Undiscounted gold prices of daily-shop weapons and equipment of one rarity.
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

@@ -6,7 +6,7 @@
 // (`using DollarShopItem = Vesmark::DollarShopItem;`).
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

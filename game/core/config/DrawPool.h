@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

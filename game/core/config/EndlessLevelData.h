@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/FightAreaData.h"
+#include "game/core/config/FightAreaData.h"
 
 namespace Vesmark {
 

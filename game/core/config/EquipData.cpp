@@ -1,14 +1,14 @@
-#include "game/core/EquipData.h"
+#include "game/core/config/EquipData.h"
 
 #include <fmt/format.h>
 
-#include "game/core/DataManager.h"
-#include "game/core/PrefabCategory.h"
-#include "game/foundation/NumberText.h"
+#include "game/core/config/ConfigService.h"
+#include "game/core/config/PrefabCategory.h"
+#include "game/foundation/base/NumberText.h"
 
 namespace Vesmark {
 
-std::string EquipData::GetDescription() const { return GetDescription(DataManager::PrefabCategory()); }
+std::string EquipData::GetDescription() const { return GetDescription(ConfigService::PrefabCategory()); }
 
 std::string EquipData::GetDescription(const PrefabCategory& texts) const {
   using NumberText::General;

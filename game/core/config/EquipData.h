@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 
@@ -35,7 +35,7 @@ struct EquipData {
   float autoShootAccuracyMul = 0;
 
   // The description with one line per bonus that applies to its kind, stat names taken from
-  // the catalogue's texts. The first form reads the live catalogue of DataManager.
+  // the catalogue's texts. The first form reads the live catalogue (ConfigService).
   std::string GetDescription() const;
   std::string GetDescription(const PrefabCategory& texts) const;
 };

@@ -1,4 +1,4 @@
-#include "game/core/FactionCategory.h"
+#include "game/core/config/FactionCategory.h"
 
 namespace Vesmark {
 

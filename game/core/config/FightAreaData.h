@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

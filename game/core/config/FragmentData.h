@@ -4,7 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

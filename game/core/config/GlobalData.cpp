@@ -1,23 +1,13 @@
-#include "game/core/GlobalData.h"
-
-#include <limits>
+#include "game/core/config/GlobalData.h"
 
 #include "engine/core/Log.h"
-#include "game/core/ConfigReader.h"
-#include "game/core/save/PlayerManager.h"
+#include "game/core/config/ConfigReader.h"
 
 #define F(name) r.Field(j, #name, out.name)
 
 namespace Vesmark {
 
 namespace {
-
-int SaturatingAdd(int value, int amount) {
-  long long sum = static_cast<long long>(value) + amount;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
-}
 
 template <typename T>
 const T* AtId(const std::vector<T>& list, int id) {
@@ -40,12 +30,6 @@ const VehicleData* GlobalData::VehicleById(int id) const { return AtId(allVehicl
 const FragmentData* GlobalData::FragmentById(int id) const { return AtId(allFragmentList, id); }
 const FragmentData* GlobalData::FragmentOfType(FragmentType type) const {
   return AtId(allFragmentList, ToInt(type) + 1);
-}
-
-void GlobalData::GetLotGoldCoin() const {
-  constexpr int kLot = 10'000'000;
-  PlayerManager::SetCoin(SaturatingAdd(PlayerManager::GetCoin(), kLot));
-  PlayerManager::SetDevelopPoint(SaturatingAdd(PlayerManager::GetDevelopPoint(), kLot));
 }
 
 void GlobalData::InitNewWeekLogBonus() {

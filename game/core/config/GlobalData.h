@@ -12,23 +12,23 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
-#include "game/core/BonusItem.h"
-#include "game/core/ChallengeAreaData.h"
-#include "game/core/ConfigEnums.h"
-#include "game/core/DailyShopItem.h"
-#include "game/core/DifferentRarityArmamentPrice.h"
-#include "game/core/DollarShopItem.h"
-#include "game/core/DrawPool.h"
-#include "game/core/EndlessLevelData.h"
-#include "game/core/EquipData.h"
-#include "game/core/FightAreaData.h"
-#include "game/core/FragmentData.h"
 #include "game/core/LayerMask.h"
-#include "game/core/LevelSupplyData.h"
-#include "game/core/LogBonus.h"
-#include "game/core/UpgradeLimits.h"
-#include "game/core/VehicleData.h"
-#include "game/core/WeaponData.h"
+#include "game/core/config/BonusItem.h"
+#include "game/core/config/ChallengeAreaData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/DailyShopItem.h"
+#include "game/core/config/DifferentRarityArmamentPrice.h"
+#include "game/core/config/DollarShopItem.h"
+#include "game/core/config/DrawPool.h"
+#include "game/core/config/EndlessLevelData.h"
+#include "game/core/config/EquipData.h"
+#include "game/core/config/FightAreaData.h"
+#include "game/core/config/FragmentData.h"
+#include "game/core/config/LevelSupplyData.h"
+#include "game/core/config/LogBonus.h"
+#include "game/core/config/UpgradeLimits.h"
+#include "game/core/config/VehicleData.h"
+#include "game/core/config/WeaponData.h"
 
 namespace Vesmark {
 
@@ -125,7 +125,11 @@ struct GlobalData {
   const FragmentData* FragmentById(int id) const;
   const FragmentData* FragmentOfType(FragmentType type) const;
 
-  // Debug operation (the settings page's debug controls): adds 10,000,000 gold and 10,000,000
+  // Debug operations (the settings page's debug controls). They change the player's state,
+  // which lives in modules above the configuration, so each is defined in the module that owns
+  // what it changes; the configuration never calls them.
+  //
+  // GetLotGoldCoin (game/core/save/DebugOperations.cpp): adds 10,000,000 gold and 10,000,000
   // development points through the currency facade, so both are saved and published. A total
   // stops at the largest int instead of wrapping round to a debt.
   void GetLotGoldCoin() const;

@@ -1,9 +1,9 @@
-#include "game/core/LevelSupplyData.h"
+#include "game/core/config/LevelSupplyData.h"
 
 #include "engine/core/Log.h"
-#include "game/core/DataManager.h"
-#include "game/core/PrefabCategory.h"
-#include "game/foundation/NumberText.h"
+#include "game/core/config/ConfigService.h"
+#include "game/core/config/PrefabCategory.h"
+#include "game/foundation/base/NumberText.h"
 
 namespace Vesmark {
 
@@ -22,7 +22,7 @@ const std::string* ByType(const std::vector<std::string>& list, LevelSupplyType 
 }  // namespace
 
 std::string LevelSupplyData::GetSupplyDescription() const {
-  return GetSupplyDescription(DataManager::PrefabCategory());
+  return GetSupplyDescription(ConfigService::PrefabCategory());
 }
 
 std::string LevelSupplyData::GetSupplyDescription(const PrefabCategory& catalogue) const {
@@ -40,7 +40,7 @@ std::string LevelSupplyData::GetSupplyDescription(const PrefabCategory& catalogu
   return text;
 }
 
-std::string LevelSupplyData::GetSupplyProfile() const { return GetSupplyProfile(DataManager::PrefabCategory()); }
+std::string LevelSupplyData::GetSupplyProfile() const { return GetSupplyProfile(ConfigService::PrefabCategory()); }
 
 std::string LevelSupplyData::GetSupplyProfile(const PrefabCategory& catalogue) const {
   const std::string* sprite = ByType(catalogue.levelSupplyProfileList, levelSupplyType, "levelSupplyProfileList");

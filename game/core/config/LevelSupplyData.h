@@ -4,7 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 
@@ -19,7 +19,7 @@ struct LevelSupplyData {
   float modifyPercent = 0;
 
   // PrefabCategory::buffDescriptionList[type] with every "x" replaced by modifyPercent in the
-  // general number form (20, 12.5). The first forms read the live catalogue of DataManager.
+  // general number form (20, 12.5). The first forms read the live catalogue (ConfigService).
   std::string GetSupplyDescription() const;
   std::string GetSupplyDescription(const PrefabCategory& catalogue) const;
   // PrefabCategory::levelSupplyProfileList[type]: a sprite name.

@@ -1,6 +1,6 @@
-#include "game/core/PrefabCategory.h"
+#include "game/core/config/PrefabCategory.h"
 
-#include "game/core/ConfigReader.h"
+#include "game/core/config/ConfigReader.h"
 
 #define F(name) r.Field(j, #name, out.name)
 

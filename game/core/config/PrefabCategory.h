@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/core/PrefabCategoryTexts.h"
+#include "game/core/config/PrefabCategoryTexts.h"
 
 namespace Vesmark {
 

@@ -1,10 +1,10 @@
-#include "game/core/QualityData.h"
+#include "game/core/config/QualityData.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/device/CameraManager.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 
 namespace Vesmark {
 

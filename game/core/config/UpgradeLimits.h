@@ -3,7 +3,7 @@
 // by the enumeration's value, so entry i describes member i.
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

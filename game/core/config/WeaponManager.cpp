@@ -1,12 +1,14 @@
-#include "game/core/save/WeaponManager.h"
+#include "game/core/config/WeaponManager.h"
 
-#include "game/core/DataManager.h"
+#include "game/core/config/ConfigService.h"
 
 namespace Vesmark {
 
-const std::vector<WeaponData>& WeaponManager::TotalWeaponList() { return DataManager::GlobalData().allWeaponList; }
+const std::vector<WeaponData>& WeaponManager::TotalWeaponList() { return ConfigService::GlobalData().allWeaponList; }
 
-const WeaponData* WeaponManager::GetWeapon(std::string_view name) { return GetWeapon(DataManager::GlobalData(), name); }
+const WeaponData* WeaponManager::GetWeapon(std::string_view name) {
+  return GetWeapon(ConfigService::GlobalData(), name);
+}
 
 const WeaponData* WeaponManager::GetWeapon(const GlobalData& config, std::string_view name) {
   for (const WeaponData& weapon : config.allWeaponList) {
@@ -15,7 +17,7 @@ const WeaponData* WeaponManager::GetWeapon(const GlobalData& config, std::string
   return nullptr;
 }
 
-const WeaponData* WeaponManager::GetWeaponByID(int id) { return GetWeaponByID(DataManager::GlobalData(), id); }
+const WeaponData* WeaponManager::GetWeaponByID(int id) { return GetWeaponByID(ConfigService::GlobalData(), id); }
 
 const WeaponData* WeaponManager::GetWeaponByID(const GlobalData& config, int id) {
   for (const WeaponData& weapon : config.allWeaponList) {

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/GlobalData.h"
-#include "game/core/WeaponData.h"
+#include "game/core/config/GlobalData.h"
+#include "game/core/config/WeaponData.h"
 
 namespace Vesmark {
 

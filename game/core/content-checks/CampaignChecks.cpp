@@ -2,7 +2,7 @@
 // reward items of both.
 #include <fmt/format.h>
 
-#include "game/core/ContentChecks.h"
+#include "game/core/content-checks/ContentChecks.h"
 
 namespace Vesmark::ContentChecks {
 

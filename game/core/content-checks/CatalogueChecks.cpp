@@ -2,7 +2,7 @@
 // factions' looks and the quality levels.
 #include <fmt/format.h>
 
-#include "game/core/ContentChecks.h"
+#include "game/core/content-checks/ContentChecks.h"
 
 namespace Vesmark::ContentChecks {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/ConfigAssets.h"
-#include "game/core/ContentValidator.h"
+#include "game/core/config/ConfigAssets.h"
+#include "game/core/content-checks/ContentValidator.h"
 
 namespace Vesmark::ContentChecks {
 

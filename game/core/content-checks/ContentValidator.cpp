@@ -1,4 +1,4 @@
-#include "game/core/ContentValidator.h"
+#include "game/core/content-checks/ContentValidator.h"
 
 #include <fmt/format.h>
 
@@ -7,8 +7,8 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
-#include "game/core/ContentChecks.h"
-#include "game/foundation/NumberText.h"
+#include "game/core/content-checks/ContentChecks.h"
+#include "game/foundation/base/NumberText.h"
 
 namespace Vesmark {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ConfigAssets.h"
-#include "game/core/ContentProblem.h"
+#include "game/core/config/ConfigAssets.h"
+#include "game/core/config/ContentProblem.h"
 
 namespace Ember {
 class Resources;

@@ -2,7 +2,7 @@
 // buffs, the upgrade and development limits, and the tables indexed by an enumeration.
 #include <fmt/format.h>
 
-#include "game/core/ContentChecks.h"
+#include "game/core/content-checks/ContentChecks.h"
 
 namespace Vesmark::ContentChecks {
 

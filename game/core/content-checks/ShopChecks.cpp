@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/core/ContentChecks.h"
+#include "game/core/content-checks/ContentChecks.h"
 
 namespace Vesmark::ContentChecks {
 

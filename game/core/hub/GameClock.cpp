@@ -1,4 +1,4 @@
-#include "game/core/GameClock.h"
+#include "game/core/hub/GameClock.h"
 
 #include <fmt/format.h>
 

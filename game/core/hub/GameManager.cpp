@@ -1,4 +1,4 @@
-#include "game/core/GameManager.h"
+#include "game/core/hub/GameManager.h"
 
 #include <fmt/format.h>
 
@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/DataManager.h"
-#include "game/core/GameClock.h"
+#include "game/core/hub/GameClock.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/core/save/SaveManager.h"

@@ -14,8 +14,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/object/Ref.h"
-#include "game/core/HubManagers.h"
-#include "game/foundation/Singleton.h"
+#include "game/core/hub/HubManagers.h"
+#include "game/foundation/base/Singleton.h"
 
 namespace Vesmark {
 

@@ -1,9 +1,9 @@
-#include "game/core/Startup.h"
+#include "game/core/hub/StartupReport.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/DataManager.h"
-#include "game/core/GameClock.h"
-#include "game/core/GameManager.h"
+#include "game/core/hub/GameClock.h"
+#include "game/core/hub/GameManager.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
 

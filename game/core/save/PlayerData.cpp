@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 
 namespace Vesmark {
 

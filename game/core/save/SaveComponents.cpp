@@ -1,7 +1,7 @@
-#include "game/core/CoreComponents.h"
+#include "game/core/save/SaveComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 
 namespace Vesmark {
 

@@ -1,8 +1,8 @@
-#include "game/foundation/ColliderTriggerEventReceiver.h"
+#include "game/foundation/base/ColliderTriggerEventReceiver.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/physics/Collider.h"
-#include "game/foundation/LayerMaskUtils.h"
+#include "game/foundation/base/LayerMaskUtils.h"
 
 namespace Vesmark {
 

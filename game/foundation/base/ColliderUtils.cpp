@@ -1,4 +1,4 @@
-#include "game/foundation/ColliderUtils.h"
+#include "game/foundation/base/ColliderUtils.h"
 
 #include <cassert>
 

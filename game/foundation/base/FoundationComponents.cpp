@@ -1,7 +1,7 @@
-#include "game/foundation/FoundationComponents.h"
+#include "game/foundation/base/FoundationComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/foundation/ColliderTriggerEventReceiver.h"
+#include "game/foundation/base/ColliderTriggerEventReceiver.h"
 
 namespace Vesmark {
 

@@ -1,4 +1,4 @@
-#include "game/foundation/LayerMaskUtils.h"
+#include "game/foundation/base/LayerMaskUtils.h"
 
 #include "engine/object/GameObject.h"
 

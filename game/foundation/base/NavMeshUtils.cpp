@@ -1,4 +1,4 @@
-#include "game/foundation/NavMeshUtils.h"
+#include "game/foundation/base/NavMeshUtils.h"
 
 #include "engine/core/Random.h"
 #include "engine/navigation/NavigationWorld.h"

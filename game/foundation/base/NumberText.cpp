@@ -1,4 +1,4 @@
-#include "game/foundation/NumberText.h"
+#include "game/foundation/base/NumberText.h"
 
 #include <fmt/format.h>
 

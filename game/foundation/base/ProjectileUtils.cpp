@@ -1,4 +1,4 @@
-#include "game/foundation/ProjectileUtils.h"
+#include "game/foundation/base/ProjectileUtils.h"
 
 #include <cassert>
 #include <cmath>

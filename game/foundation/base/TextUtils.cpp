@@ -1,4 +1,4 @@
-#include "game/foundation/TextUtils.h"
+#include "game/foundation/base/TextUtils.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "game/foundation/NumberText.h"
+#include "game/foundation/base/NumberText.h"
 
 namespace Vesmark::TextUtils {
 

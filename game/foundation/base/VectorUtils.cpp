@@ -1,4 +1,4 @@
-#include "game/foundation/VectorUtils.h"
+#include "game/foundation/base/VectorUtils.h"
 
 #include <algorithm>
 #include <cassert>

@@ -18,7 +18,7 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 
 namespace Ember {
 template <typename T>

@@ -1,7 +1,7 @@
 #include "game/foundation/tween/TweenComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 #include "game/foundation/tween/TweenActive.h"
 #include "game/foundation/tween/TweenAlpha.h"
 #include "game/foundation/tween/TweenAudio.h"

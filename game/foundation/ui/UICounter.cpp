@@ -5,7 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/foundation/TextUtils.h"
+#include "game/foundation/base/TextUtils.h"
 #include "game/foundation/tween/TweenScale.h"
 #include "game/foundation/ui/UiFeedback.h"
 

@@ -1,8 +1,8 @@
 #include "game/foundation/ui/UiKitComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/core/level/DailyTaskPage.h"
 #include "game/foundation/ui/ContentSizeApply.h"
-#include "game/foundation/ui/DailyTaskPage.h"
 #include "game/foundation/ui/FlipScrollView.h"
 #include "game/foundation/ui/ItemDetailPopup.h"
 #include "game/foundation/ui/UIArmamentStars.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/core/ConfigAssets.h"
-#include "game/core/ConfigReader.h"
-#include "game/foundation/LayerMaskUtils.h"
-#include "tests/game/core/ConfigTestSupport.h"
+#include "game/core/config/ConfigAssets.h"
+#include "game/core/config/ConfigReader.h"
+#include "game/foundation/base/LayerMaskUtils.h"
+#include "tests/game/core/config/ConfigTestSupport.h"
 
 namespace Vesmark {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/ConfigAssets.h"
-#include "game/core/ConfigReader.h"
+#include "game/core/config/ConfigAssets.h"
+#include "game/core/config/ConfigReader.h"
 
 namespace Vesmark::Testing {
 

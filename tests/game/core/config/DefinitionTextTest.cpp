@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/core/EquipData.h"
-#include "game/core/GlobalData.h"
-#include "game/core/LevelSupplyData.h"
-#include "game/core/PrefabCategory.h"
+#include "game/core/config/EquipData.h"
+#include "game/core/config/GlobalData.h"
+#include "game/core/config/LevelSupplyData.h"
+#include "game/core/config/PrefabCategory.h"
 
 namespace Vesmark {
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/QualityData.h"
+#include "game/core/config/QualityData.h"
 #include "game/foundation/device/CameraManager.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 
 namespace Vesmark {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
-#include "game/core/ContentValidator.h"
-#include "tests/game/core/ConfigTestSupport.h"
+#include "game/core/content-checks/ContentValidator.h"
+#include "tests/game/core/config/ConfigTestSupport.h"
 #include "tests/support/TempContent.h"
 
 namespace Vesmark {

@@ -8,10 +8,10 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/ContentValidator.h"
-#include "game/foundation/LayerMaskUtils.h"
-#include "game/foundation/StringManager.h"
-#include "tests/game/core/ConfigTestSupport.h"
+#include "game/core/content-checks/ContentValidator.h"
+#include "game/foundation/base/LayerMaskUtils.h"
+#include "game/foundation/base/StringManager.h"
+#include "tests/game/core/config/ConfigTestSupport.h"
 
 namespace Vesmark {
 namespace {

@@ -1,5 +1,5 @@
 // The clock helpers' texts and spans, and the week and day the log-in derives from the calendar.
-#include "tests/game/core/startup/StartupTestSupport.h"
+#include "tests/game/core/hub/StartupTestSupport.h"
 
 namespace Vesmark::Testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/core/save/PlayerManager.h"
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/device/HapticManager.h"
-#include "tests/game/core/startup/StartupTestSupport.h"
+#include "tests/game/core/hub/StartupTestSupport.h"
 
 namespace Vesmark::Testing {
 namespace {

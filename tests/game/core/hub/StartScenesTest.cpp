@@ -4,12 +4,12 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/PlayerPreferences.h"
 #include "engine/ui/Image.h"
-#include "game/foundation/open/OpenManager.h"
 #include "game/core/save/PlayerManager.h"
+#include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
-#include "tests/game/core/startup/StartupTestSupport.h"
+#include "tests/game/core/hub/StartupTestSupport.h"
 
 namespace Vesmark::Testing {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/DataManager.h"
-#include "tests/support/TempFolder.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
-#include "tests/game/core/ConfigTestSupport.h"
+#include "game/core/save/SaveComponents.h"
+#include "tests/game/core/config/ConfigTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "game/core/GlobalData.h"
+#include "game/core/config/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerManager.h"
 #include "tests/game/core/save/SaveTestSupport.h"

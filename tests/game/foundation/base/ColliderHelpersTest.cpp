@@ -10,9 +10,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/ColliderTriggerEventReceiver.h"
-#include "game/foundation/ColliderUtils.h"
-#include "game/foundation/FoundationComponents.h"
+#include "game/foundation/base/ColliderTriggerEventReceiver.h"
+#include "game/foundation/base/ColliderUtils.h"
+#include "game/foundation/base/FoundationComponents.h"
 
 namespace Vesmark {
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/Events.h"
-#include "game/foundation/LayerMaskUtils.h"
-#include "game/foundation/ListUtils.h"
-#include "game/foundation/StringManager.h"
+#include "game/foundation/base/Events.h"
+#include "game/foundation/base/LayerMaskUtils.h"
+#include "game/foundation/base/ListUtils.h"
+#include "game/foundation/base/StringManager.h"
 
 namespace Vesmark {
 namespace {

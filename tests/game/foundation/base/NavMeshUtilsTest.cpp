@@ -6,7 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/NavMeshUtils.h"
+#include "game/foundation/base/NavMeshUtils.h"
 
 namespace Vesmark {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "game/foundation/NumberText.h"
+#include "game/foundation/base/NumberText.h"
 
 namespace Vesmark {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/ProjectileUtils.h"
+#include "game/foundation/base/ProjectileUtils.h"
 
 namespace Vesmark {
 namespace {

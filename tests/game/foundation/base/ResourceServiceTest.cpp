@@ -12,7 +12,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/ResourceService.h"
+#include "game/foundation/base/ResourceService.h"
 
 namespace Vesmark {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/object/Ref.h"
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/Singleton.h"
+#include "game/foundation/base/Singleton.h"
 
 namespace Vesmark {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "game/foundation/TextUtils.h"
+#include "game/foundation/base/TextUtils.h"
 
 namespace Vesmark {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/Bezier.h"
-#include "game/foundation/VectorUtils.h"
+#include "game/foundation/base/Bezier.h"
+#include "game/foundation/base/VectorUtils.h"
 
 namespace Vesmark {
 namespace {

@@ -1,0 +1,27 @@
+// The debug operations of GlobalData that change the currencies: they go through the currency
+// facade of this module, so the configuration they are declared on stays below it.
+#include <limits>
+
+#include "game/core/config/GlobalData.h"
+#include "game/core/save/PlayerManager.h"
+
+namespace Vesmark {
+
+namespace {
+
+int SaturatingAdd(int value, int amount) {
+  long long sum = static_cast<long long>(value) + amount;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+}  // namespace
+
+void GlobalData::GetLotGoldCoin() const {
+  constexpr int kLot = 10'000'000;
+  PlayerManager::SetCoin(SaturatingAdd(PlayerManager::GetCoin(), kLot));
+  PlayerManager::SetDevelopPoint(SaturatingAdd(PlayerManager::GetDevelopPoint(), kLot));
+}
+
+}  // namespace Vesmark
