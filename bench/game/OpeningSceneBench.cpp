@@ -13,7 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/window/GameWindow.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
@@ -26,7 +28,7 @@ void BM_WindowFrameOpeningScene(benchmark::State& state) {
   Ember::LogCapture quiet;
   auto& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
-  Vesmark::RegisterSdkComponents(registry);
+  Vesmark::RegisterSDKComponents(registry);
   Vesmark::RegisterTweenComponents(registry);
   Vesmark::RegisterUiKitComponents(registry);
   Vesmark::RegisterOpenComponents(registry);

@@ -33,6 +33,4 @@ bool NoviceManager::CanNextLevel() const { return OpenAbove(NoviceGuideState::�
 bool NoviceManager::IsStartRecordTime() const { return OpenAbove(NoviceGuideState::第二次战斗); }
 bool NoviceManager::IsOpenSignPage() const { return OpenAbove(NoviceGuideState::第二次战斗); }
 
-void RegisterTutorialComponents(Ember::ComponentRegistry& registry) { registry.Register<NoviceManager>(); }
-
 }  // namespace Vesmark

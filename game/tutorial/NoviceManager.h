@@ -59,6 +59,4 @@ class NoviceManager : public Ember::Component, public INoviceManager {
   bool OpenAbove(NoviceGuideState stage) const;
 };
 
-void RegisterTutorialComponents(Ember::ComponentRegistry& registry);
-
 }  // namespace Vesmark

@@ -1,6 +1,5 @@
 #include "game/core/hub/StartupReport.h"
 
-#include "engine/content/ComponentRegistry.h"
 #include "game/core/hub/GameClock.h"
 #include "game/core/hub/GameManager.h"
 #include "game/core/save/DataManager.h"
@@ -8,10 +7,6 @@
 #include "game/core/save/SaveManager.h"
 
 namespace Vesmark {
-
-void RegisterStartupComponents(Ember::ComponentRegistry& registry) {
-  registry.Register<GameManager>();
-}
 
 nlohmann::json StartupReport() {
   const GameManager* hub = GameManager::Instance();

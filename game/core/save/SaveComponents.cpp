@@ -5,8 +5,6 @@
 
 namespace Vesmark {
 
-void RegisterCoreComponents(Ember::ComponentRegistry& registry) {
-  registry.Register<DataManager>();
-}
+void RegisterSaveComponents(Ember::ComponentRegistry& registry) { registry.Register<DataManager>(); }
 
 }  // namespace Vesmark

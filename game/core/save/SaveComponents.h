@@ -1,12 +1,12 @@
 #pragma once
-// Registration of the game core's component types (and the foundation's, below it) with the
-// content loader; the app calls it at start-up next to the engine's own.
+// Registration of this module's component with the content loader: DataManager, the data service
+// that the resource "SYS Data Manager" carries.
 namespace Ember {
 class ComponentRegistry;
 }
 
 namespace Vesmark {
 
-void RegisterCoreComponents(Ember::ComponentRegistry& registry);
+void RegisterSaveComponents(Ember::ComponentRegistry& registry);
 
 }  // namespace Vesmark

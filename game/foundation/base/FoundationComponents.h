@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the foundation's scene components with the content loader. The game core's
-// registration calls it, so the app needs only that one.
+// Registration of the foundation helpers' scene component (ColliderTriggerEventReceiver) with the
+// content loader.
 namespace Ember {
 class ComponentRegistry;
 }

@@ -51,6 +51,4 @@ void SDKManager::LoadAll() {
   Instance().LoadADs();
 }
 
-void RegisterSdkComponents(Ember::ComponentRegistry& registry) { registry.Register<SDKManager>(); }
-
 }  // namespace Vesmark

@@ -1,7 +1,6 @@
 #include "game/foundation/ui/UiKitComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/level/DailyTaskPage.h"
 #include "game/foundation/ui/ContentSizeApply.h"
 #include "game/foundation/ui/FlipScrollView.h"
 #include "game/foundation/ui/ItemDetailPopup.h"
@@ -33,7 +32,6 @@ void RegisterUiKitComponents(Ember::ComponentRegistry& registry) {
   registry.Register<UIClickCircle>();
   registry.Register<UIClickCircleArea>();
   registry.Register<ContentSizeApply>();
-  registry.Register<DailyTaskPage>();
 }
 
 }  // namespace Vesmark

@@ -5,7 +5,9 @@
 #include "engine/store/PlayerPreferences.h"
 #include "engine/ui/Image.h"
 #include "game/core/save/PlayerManager.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
@@ -17,7 +19,7 @@ namespace {
 class StartScenesTest : public StartupTest {
  protected:
   StartScenesTest() {
-    RegisterSdkComponents(Ember::ComponentRegistry::Global());
+    RegisterSDKComponents(Ember::ComponentRegistry::Global());
     RegisterOpenComponents(Ember::ComponentRegistry::Global());
     RegisterUiKitComponents(Ember::ComponentRegistry::Global());
     RegisterTweenComponents(Ember::ComponentRegistry::Global());

@@ -14,6 +14,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/core/hub/GameClock.h"
 #include "game/core/hub/GameManager.h"
+#include "game/core/hub/HubComponents.h"
 #include "game/core/hub/HubManagers.h"
 #include "game/core/hub/StartupReport.h"
 #include "game/core/save/DataManager.h"
@@ -23,6 +24,7 @@
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/tutorial/NoviceManager.h"
+#include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/save/SaveTestSupport.h"
 
 namespace Vesmark::Testing {
@@ -97,8 +99,8 @@ class StartupTest : public ::testing::Test {
   StartupTest() : clockScope(clock) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
-    RegisterCoreComponents(registry);
-    RegisterStartupComponents(registry);
+    RegisterSaveComponents(registry);
+    RegisterHubComponents(registry);
     RegisterAudioManagerComponents(registry);  // the log-in applies the settings to these services
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);

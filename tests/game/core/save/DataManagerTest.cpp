@@ -24,7 +24,7 @@ class DataManagerTest : public ::testing::Test {
  protected:
   DataManagerTest() {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
-    RegisterCoreComponents(Ember::ComponentRegistry::Global());
+    RegisterSaveComponents(Ember::ComponentRegistry::Global());
   }
 };
 

@@ -27,7 +27,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIButton.h"
@@ -49,7 +51,7 @@ using TempDir = Ember::Testing::TempFolder;
 Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
-  RegisterSdkComponents(registry);
+  RegisterSDKComponents(registry);
   RegisterTweenComponents(registry);
   RegisterUiKitComponents(registry);
   RegisterOpenComponents(registry);

@@ -19,7 +19,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UiKitComponents.h"
@@ -43,7 +45,7 @@ class OpeningSceneRenderTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
-    RegisterSdkComponents(registry);
+    RegisterSDKComponents(registry);
     RegisterTweenComponents(registry);
     RegisterUiKitComponents(registry);
     RegisterOpenComponents(registry);

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiModule.h"
+#include "game/core/level/LevelComponents.h"
 #include "game/foundation/audio/AudioData.h"
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
@@ -41,6 +42,7 @@ inline Ember::EngineOptions UiKitOptions() {
   RegisterDeviceComponents(registry);
   RegisterTweenComponents(registry);
   RegisterUiKitComponents(registry);
+  RegisterLevelComponents(registry);  // the authored widgets carry the battle tab's DailyTaskPage
   return {.seed = 11, .contentDir = VESMARK_TEST_DATA_DIR "/uikit"};
 }
 
