@@ -29,7 +29,7 @@
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerStateReport.h"
 #include "game/core/save/SaveManager.h"
-#include "game/foundation/sdk/SdkSettings.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 namespace Vesmark::App {
 
@@ -193,7 +193,7 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
 
 void Application::ConfigurePlatformServices() {
   // The content's settings say how the local services answer; the command line overrides them.
-  constexpr std::string_view kFile = Vesmark::SdkSettings::kFile;
+  constexpr std::string_view kFile = Vesmark::SDKSettings::kFile;
   std::string ads = "ok";
   std::string login = "ok";
   if (auto doc = engine_->GetResources().LoadJson(kFile)) {

@@ -335,7 +335,7 @@ std::string CheckState(const json& expectation, Ember::Engine& engine, const Sce
 
 }  // namespace
 
-void AddUiScenarioKinds(ScenarioKinds& kinds) {
+void AddUIScenarioKinds(ScenarioKinds& kinds) {
   kinds.AddStep({"tap", {}, ValidateTargetStep<kTap>, RunTap});
   kinds.AddStep({"press", {}, ValidateTargetStep<kPress>, RunPress});
   kinds.AddStep({"release", {}, ValidateRelease, RunRelease});

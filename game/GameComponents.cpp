@@ -6,11 +6,11 @@
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
-#include "game/foundation/fx/FxComponents.h"
+#include "game/foundation/fx/FXComponents.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 
 namespace Vesmark {
@@ -22,8 +22,8 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterAudioManagerComponents(registry);
   RegisterDeviceComponents(registry);
   RegisterTweenComponents(registry);
-  RegisterFxComponents(registry);
-  RegisterUiKitComponents(registry);
+  RegisterFXComponents(registry);
+  RegisterUIKitComponents(registry);
   RegisterOpenComponents(registry);
   RegisterSaveComponents(registry);
   RegisterHubComponents(registry);

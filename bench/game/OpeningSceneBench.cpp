@@ -18,7 +18,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void BM_WindowFrameOpeningScene(benchmark::State& state) {
   Ember::RegisterEngineComponents(registry);
   Vesmark::RegisterSDKComponents(registry);
   Vesmark::RegisterTweenComponents(registry);
-  Vesmark::RegisterUiKitComponents(registry);
+  Vesmark::RegisterUIKitComponents(registry);
   Vesmark::RegisterOpenComponents(registry);
   Ember::Engine engine(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
   Ember::WindowOptions options;

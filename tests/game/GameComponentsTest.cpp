@@ -17,11 +17,11 @@
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
-#include "game/foundation/fx/FxComponents.h"
+#include "game/foundation/fx/FXComponents.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
 
@@ -39,8 +39,8 @@ const Module kModules[] = {
     {.name = "foundation/audio", .registerComponents = RegisterAudioManagerComponents},
     {.name = "foundation/device", .registerComponents = RegisterDeviceComponents},
     {.name = "foundation/tween", .registerComponents = RegisterTweenComponents},
-    {.name = "foundation/fx", .registerComponents = RegisterFxComponents},
-    {.name = "foundation/ui", .registerComponents = RegisterUiKitComponents},
+    {.name = "foundation/fx", .registerComponents = RegisterFXComponents},
+    {.name = "foundation/ui", .registerComponents = RegisterUIKitComponents},
     {.name = "foundation/open", .registerComponents = RegisterOpenComponents},
     {.name = "core/save", .registerComponents = RegisterSaveComponents},
     {.name = "core/hub", .registerComponents = RegisterHubComponents},

@@ -10,7 +10,7 @@ namespace Vesmark {
 namespace {
 
 template <typename T>
-const T* AtId(const std::vector<T>& list, int id) {
+const T* AtID(const std::vector<T>& list, int id) {
   if (id < 1 || id > static_cast<int>(list.size())) return nullptr;
   return &list[static_cast<std::size_t>(id - 1)];
 }
@@ -24,12 +24,12 @@ const WeaponData* GlobalData::GetWeaponByID(int id) const {
   return nullptr;
 }
 
-const WeaponData* GlobalData::WeaponById(int id) const { return AtId(allWeaponList, id); }
-const EquipData* GlobalData::EquipById(int id) const { return AtId(allEquipList, id); }
-const VehicleData* GlobalData::VehicleById(int id) const { return AtId(allVehicleList, id); }
-const FragmentData* GlobalData::FragmentById(int id) const { return AtId(allFragmentList, id); }
+const WeaponData* GlobalData::FindWeapon(int id) const { return AtID(allWeaponList, id); }
+const EquipData* GlobalData::FindEquip(int id) const { return AtID(allEquipList, id); }
+const VehicleData* GlobalData::FindVehicle(int id) const { return AtID(allVehicleList, id); }
+const FragmentData* GlobalData::FindFragment(int id) const { return AtID(allFragmentList, id); }
 const FragmentData* GlobalData::FragmentOfType(FragmentType type) const {
-  return AtId(allFragmentList, ToInt(type) + 1);
+  return AtID(allFragmentList, ToInt(type) + 1);
 }
 
 void GlobalData::InitNewWeekLogBonus() {
@@ -95,11 +95,11 @@ void ReadConfig(ConfigReader& r, const nlohmann::json& j, GlobalData& out) {
   F(allVehicleList);
   // The vehicle of a new player and the type tabs are written as vehicle ids, so each vehicle is
   // defined once; they take copies of the catalogue's definitions.
-  auto findVehicle = [&out](int id) { return out.VehicleById(id); };
+  auto findVehicle = [&out](int id) { return out.FindVehicle(id); };
   int initialVehicleId = out.initialVehicle.vehicleId;
   r.Field(j, "initialVehicle", initialVehicleId);
   if (j.contains("initialVehicle")) {
-    if (const VehicleData* vehicle = out.VehicleById(initialVehicleId))
+    if (const VehicleData* vehicle = out.FindVehicle(initialVehicleId))
       out.initialVehicle = *vehicle;
     else
       r.Problem("initialVehicle", j["initialVehicle"], "names no vehicle");

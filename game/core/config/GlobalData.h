@@ -118,11 +118,13 @@ struct GlobalData {
   // it.
   const WeaponData* GetWeaponByID(int id) const;
 
-  // Lookups by the identifier rule: none for an id outside 1 .. catalogue length.
-  const WeaponData* WeaponById(int id) const;
-  const EquipData* EquipById(int id) const;
-  const VehicleData* VehicleById(int id) const;
-  const FragmentData* FragmentById(int id) const;
+  // Lookups by the identifier rule (the entry at id - 1) for callers that check the result
+  // themselves: none, silently, for an id outside 1 .. catalogue length. Unlike GetWeaponByID
+  // they never search the id fields and never log.
+  const WeaponData* FindWeapon(int id) const;
+  const EquipData* FindEquip(int id) const;
+  const VehicleData* FindVehicle(int id) const;
+  const FragmentData* FindFragment(int id) const;
   const FragmentData* FragmentOfType(FragmentType type) const;
 
   // Debug operations (the settings page's debug controls). They change the player's state,

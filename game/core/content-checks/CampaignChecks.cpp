@@ -24,12 +24,12 @@ void CheckBonusItems(Context& c, const std::string& path, const std::vector<Bonu
     if (item.itemCount <= 0) c.Global(at + ".itemCount", Show(item.itemCount), "must be above 0");
     switch (item.itemType) {
       case ShopItemType::武器:
-        if (!c.global.WeaponById(item.itemId))
+        if (!c.global.FindWeapon(item.itemId))
           c.Global(at + ".itemId", Show(item.itemId),
                    fmt::format("names no weapon (ids 1 to {})", c.global.allWeaponList.size()));
         break;
       case ShopItemType::装备:
-        if (!c.global.EquipById(item.itemId))
+        if (!c.global.FindEquip(item.itemId))
           c.Global(at + ".itemId", Show(item.itemId),
                    fmt::format("names no equipment (ids 1 to {})", c.global.allEquipList.size()));
         break;

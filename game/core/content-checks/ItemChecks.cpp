@@ -15,7 +15,7 @@ std::string At(std::string_view list, std::size_t i, std::string_view field) {
 
 // Ids are positions plus one: every lookup reads the list at id - 1 and never searches.
 template <typename T, typename IdOf>
-void CheckIds(Context& c, std::string_view list, const std::vector<T>& items, std::string_view field, IdOf id) {
+void CheckIDs(Context& c, std::string_view list, const std::vector<T>& items, std::string_view field, IdOf id) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     int expected = static_cast<int>(i) + 1;
     if (id(items[i]) != expected)
@@ -34,7 +34,7 @@ void CheckWeapons(Context& c) {
   const auto& weapons = c.global.allWeaponList;
   c.report.weapons = static_cast<int>(weapons.size());
   if (weapons.empty()) c.Global("allWeaponList", Entries(0), "the weapon catalogue is empty");
-  CheckIds(c, "allWeaponList", weapons, "weaponId", [](const WeaponData& w) { return w.weaponId; });
+  CheckIDs(c, "allWeaponList", weapons, "weaponId", [](const WeaponData& w) { return w.weaponId; });
   for (std::size_t i = 0; i < weapons.size(); ++i) {
     const WeaponData& w = weapons[i];
     auto field = [i](std::string_view name) { return At("allWeaponList", i, name); };
@@ -83,7 +83,7 @@ void CheckEquipment(Context& c) {
   const auto& items = c.global.allEquipList;
   c.report.equipment = static_cast<int>(items.size());
   if (items.empty()) c.Global("allEquipList", Entries(0), "the equipment catalogue is empty");
-  CheckIds(c, "allEquipList", items, "equipId", [](const EquipData& e) { return e.equipId; });
+  CheckIDs(c, "allEquipList", items, "equipId", [](const EquipData& e) { return e.equipId; });
   for (std::size_t i = 0; i < items.size(); ++i) {
     const EquipData& e = items[i];
     auto field = [i](std::string_view name) { return At("allEquipList", i, name); };
@@ -97,7 +97,7 @@ void CheckEquipment(Context& c) {
       if (e.upgradeEquipId != 0)
         c.Global(field("upgradeEquipId"), Show(e.upgradeEquipId),
                  fmt::format("is never used at rarity {}; write 0", Show(e.equipRarity)));
-    } else if (const EquipData* next = c.global.EquipById(e.upgradeEquipId); !next) {
+    } else if (const EquipData* next = c.global.FindEquip(e.upgradeEquipId); !next) {
       c.Global(field("upgradeEquipId"), Show(e.upgradeEquipId),
                fmt::format("names no equipment (ids 1 to {}); rarity {} must rise to something", items.size(),
                            Show(e.equipRarity)));
@@ -168,7 +168,7 @@ void CheckVehicle(Context& c, std::size_t i, const VehicleData& v) {
   for (std::size_t k = 0; k < v.defaultWeaponDataIdList.size(); ++k) {
     int id = v.defaultWeaponDataIdList[k];
     std::string path = fmt::format("{}.defaultWeaponDataIdList[{}]", At("allVehicleList", i), k);
-    const WeaponData* weapon = g.WeaponById(id);
+    const WeaponData* weapon = g.FindWeapon(id);
     if (!weapon) {
       c.Global(path, Show(id), fmt::format("names no weapon (ids 1 to {})", g.allWeaponList.size()));
     } else if ((k == 0 || (k == 1 && i == 0)) && k < v.weaponSlotList.size() &&
@@ -194,7 +194,7 @@ void CheckVehicles(Context& c) {
   const GlobalData& g = c.global;
   c.report.vehicles = static_cast<int>(g.allVehicleList.size());
   if (g.allVehicleList.empty()) c.Global("allVehicleList", Entries(0), "the vehicle catalogue is empty");
-  CheckIds(c, "allVehicleList", g.allVehicleList, "vehicleId", [](const VehicleData& v) { return v.vehicleId; });
+  CheckIDs(c, "allVehicleList", g.allVehicleList, "vehicleId", [](const VehicleData& v) { return v.vehicleId; });
   for (std::size_t i = 0; i < g.allVehicleList.size(); ++i) CheckVehicle(c, i, g.allVehicleList[i]);
 
   // A new player's vehicle is the first of the development order and brings two weapons (one
@@ -234,7 +234,7 @@ void CheckFragments(Context& c) {
   c.report.fragments = static_cast<int>(fragments.size());
   // Read both by id - 1 and by FragmentType: exactly one per type, in the enumeration's order.
   c.ExactCount(c.globalFile, "allFragmentList", fragments, EnumCount<FragmentType>(), "one per FragmentType");
-  CheckIds(c, "allFragmentList", fragments, "fragmentId", [](const FragmentData& f) { return f.fragmentId; });
+  CheckIDs(c, "allFragmentList", fragments, "fragmentId", [](const FragmentData& f) { return f.fragmentId; });
   for (std::size_t i = 0; i < fragments.size(); ++i) {
     if (ToInt(fragments[i].fragmentType) != static_cast<int>(i))
       c.Global(At("allFragmentList", i, "fragmentType"), Show(fragments[i].fragmentType),

@@ -149,11 +149,11 @@ void CheckLogBonuses(Context& c, const std::string& path, const std::vector<LogB
     const LogBonus& b = bonuses[k];
     std::string at = fmt::format("{}[{}]", path, k);
     if (b.count <= 0) c.Global(at + ".count", Show(b.count), "must be above 0");
-    if (b.bonusType == BonusType::武器 && !c.global.WeaponById(b.weaponId))
+    if (b.bonusType == BonusType::武器 && !c.global.FindWeapon(b.weaponId))
       c.Global(at + ".weaponId", Show(b.weaponId),
                fmt::format("names no weapon (ids 1 to {})", c.global.allWeaponList.size()));
     if (b.bonusType == BonusType::装备) {
-      const EquipData* equip = c.global.EquipById(b.equipId);
+      const EquipData* equip = c.global.FindEquip(b.equipId);
       if (!equip)
         c.Global(at + ".equipId", Show(b.equipId),
                  fmt::format("names no equipment (ids 1 to {})", c.global.allEquipList.size()));

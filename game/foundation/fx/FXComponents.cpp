@@ -1,4 +1,4 @@
-#include "game/foundation/fx/FxComponents.h"
+#include "game/foundation/fx/FXComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/foundation/fx/FXCurves.h"
@@ -8,7 +8,7 @@
 
 namespace Vesmark {
 
-void RegisterFxComponents(Ember::ComponentRegistry& registry) {
+void RegisterFXComponents(Ember::ComponentRegistry& registry) {
   registry.Register<FXUtils>();
   registry.Register<FXAlphaCurve>();
   registry.Register<FXIntensityCurve>();

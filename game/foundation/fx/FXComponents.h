@@ -6,6 +6,6 @@ class ComponentRegistry;
 
 namespace Vesmark {
 
-void RegisterFxComponents(Ember::ComponentRegistry& registry);
+void RegisterFXComponents(Ember::ComponentRegistry& registry);
 
 }  // namespace Vesmark

@@ -1,4 +1,4 @@
-#include "game/foundation/fx/FxPool.h"
+#include "game/foundation/fx/FXPool.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/foundation/sdk/SdkSettings.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,12 +31,12 @@ std::string FieldPath(std::initializer_list<const char*> path) {
 void ReadText(const nlohmann::json& doc, std::initializer_list<const char*> path, std::string& out) {
   const nlohmann::json* value = Find(doc, path);
   if (!value) {
-    Ember::Log::Errorf("{}: {} is missing; left empty", SdkSettings::kFile, FieldPath(path));
+    Ember::Log::Errorf("{}: {} is missing; left empty", SDKSettings::kFile, FieldPath(path));
     return;
   }
   Ember::FieldReader reader;
   if (!Ember::FieldCodec<std::string>::Read(*value, out, reader))
-    Ember::Log::Errorf("{}: {}: {}; left empty", SdkSettings::kFile, FieldPath(path), reader.Error());
+    Ember::Log::Errorf("{}: {}: {}; left empty", SDKSettings::kFile, FieldPath(path), reader.Error());
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ const char* PlacementName(BaseSDK::Placement placement) {
   return "?";
 }
 
-SdkSettings SdkSettings::Load(Ember::Resources& resources) {
-  SdkSettings s;
+SDKSettings SDKSettings::Load(Ember::Resources& resources) {
+  SDKSettings s;
   auto doc = resources.LoadJson(kFile);  // logs a missing or malformed file itself
   if (!doc) return s;
   ReadText(*doc, {"adMediation", "appId"}, s.adAppId);
@@ -83,7 +83,7 @@ SdkSettings SdkSettings::Load(Ember::Resources& resources) {
   return s;
 }
 
-std::string SdkSettings::CustomData() const {
+std::string SDKSettings::CustomData() const {
   nlohmann::json data = nlohmann::json::object();
   nlohmann::json object = nlohmann::json::parse(customDataObject, nullptr, false);
   if (object.is_discarded()) object = nlohmann::json::object();

@@ -13,7 +13,7 @@ class Resources;
 
 namespace Vesmark {
 
-struct SdkSettings {
+struct SDKSettings {
   static constexpr const char* kFile = "settings/platform.json";
 
   std::string adAppId;
@@ -28,7 +28,7 @@ struct SdkSettings {
 
   // Reads the file; a missing file or field logs the file and field and keeps an empty value
   // (a service given an empty id simply does not answer with a video).
-  static SdkSettings Load(Ember::Resources& resources);
+  static SDKSettings Load(Ember::Resources& resources);
   // The custom-data JSON text of a request.
   std::string CustomData() const;
 };

@@ -1,10 +1,10 @@
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 #include "game/foundation/audio/AudioData.h"
 #include "game/foundation/audio/AudioUnit.h"
 #include "game/foundation/device/HapticManager.h"
 
-namespace Vesmark::UiFeedback {
+namespace Vesmark::UIFeedback {
 
 void PlaySound(std::string_view assetName) {
   if (assetName.empty()) return;
@@ -17,4 +17,4 @@ void Haptic(HapticType type) {
   if (HapticManager* haptics = HapticManager::Instance()) haptics->Trigger(type);
 }
 
-}  // namespace Vesmark::UiFeedback
+}  // namespace Vesmark::UIFeedback

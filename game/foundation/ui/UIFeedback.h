@@ -6,10 +6,10 @@
 
 #include "game/foundation/device/HapticType.h"
 
-namespace Vesmark::UiFeedback {
+namespace Vesmark::UIFeedback {
 
 // Plays the sound asset at the world origin with volume 1.
 void PlaySound(std::string_view assetName);
 void Haptic(HapticType type);
 
-}  // namespace Vesmark::UiFeedback
+}  // namespace Vesmark::UIFeedback

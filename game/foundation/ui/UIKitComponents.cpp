@@ -1,4 +1,4 @@
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "game/foundation/ui/ContentSizeApply.h"
@@ -17,7 +17,7 @@
 
 namespace Vesmark {
 
-void RegisterUiKitComponents(Ember::ComponentRegistry& registry) {
+void RegisterUIKitComponents(Ember::ComponentRegistry& registry) {
   registry.Register<UIPage>();
   registry.Register<ItemDetailPopup>();
   registry.Register<UIButton>();

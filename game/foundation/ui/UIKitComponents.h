@@ -7,6 +7,6 @@ class ComponentRegistry;
 
 namespace Vesmark {
 
-void RegisterUiKitComponents(Ember::ComponentRegistry& registry);
+void RegisterUIKitComponents(Ember::ComponentRegistry& registry);
 
 }  // namespace Vesmark

@@ -97,7 +97,7 @@ TEST(LevelSupplyDataDescription, AShortCatalogueListGivesNothingAndSaysWhich) {
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Warning, "levelSupplyProfileList has no entry 5"));
 }
 
-TEST(GlobalDataGetWeaponByID, FindsTheWeaponWithThatIdOrNoneWithALine) {
+TEST(GlobalDataGetWeaponByID, FindsTheWeaponWithThatIDOrNoneWithALine) {
   GlobalData g;
   g.allWeaponList.resize(3);
   g.allWeaponList[0].weaponId = 1;
@@ -114,22 +114,22 @@ TEST(GlobalDataGetWeaponByID, FindsTheWeaponWithThatIdOrNoneWithALine) {
   }
 }
 
-TEST(GlobalDataLookups, ReadTheCatalogueAtIdMinusOneAndRefuseIdsOutside) {
+TEST(GlobalDataLookups, ReadTheCatalogueAtIDMinusOneAndRefuseIDsOutside) {
   GlobalData g;
   g.allWeaponList.resize(2);
   g.allEquipList.resize(1);
   g.allVehicleList.resize(2);
   g.allFragmentList.resize(6);
-  EXPECT_EQ(g.WeaponById(2), &g.allWeaponList[1]);
-  EXPECT_EQ(g.WeaponById(0), nullptr);  // an empty weapon slot is never looked up
-  EXPECT_EQ(g.WeaponById(3), nullptr);
-  EXPECT_EQ(g.EquipById(1), &g.allEquipList[0]);
-  EXPECT_EQ(g.EquipById(2), nullptr);
-  EXPECT_EQ(g.VehicleById(-1), nullptr);
-  EXPECT_EQ(g.FragmentById(6), &g.allFragmentList[5]);
+  EXPECT_EQ(g.FindWeapon(2), &g.allWeaponList[1]);
+  EXPECT_EQ(g.FindWeapon(0), nullptr);  // an empty weapon slot is never looked up
+  EXPECT_EQ(g.FindWeapon(3), nullptr);
+  EXPECT_EQ(g.FindEquip(1), &g.allEquipList[0]);
+  EXPECT_EQ(g.FindEquip(2), nullptr);
+  EXPECT_EQ(g.FindVehicle(-1), nullptr);
+  EXPECT_EQ(g.FindFragment(6), &g.allFragmentList[5]);
   // With the list in enumeration order, by id - 1 and by type give the same entry.
-  EXPECT_EQ(g.FragmentOfType(FragmentType::支援装备碎片), g.FragmentById(6));
-  EXPECT_EQ(g.FragmentOfType(FragmentType::轻型武器碎片), g.FragmentById(1));
+  EXPECT_EQ(g.FragmentOfType(FragmentType::支援装备碎片), g.FindFragment(6));
+  EXPECT_EQ(g.FragmentOfType(FragmentType::轻型武器碎片), g.FindFragment(1));
   g.allFragmentList.resize(2);
   EXPECT_EQ(g.FragmentOfType(FragmentType::大型武器碎片), nullptr);
 }

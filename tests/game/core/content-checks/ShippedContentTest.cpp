@@ -119,7 +119,7 @@ TEST_F(ShippedContent, TheArmouryCoversEveryTypeSizeAndRarity) {
     const EquipData* step = &e;
     int steps = 0;
     while (step->upgradeEquipId != 0 && steps < 10) {
-      step = g().EquipById(step->upgradeEquipId);
+      step = g().FindEquip(step->upgradeEquipId);
       ASSERT_NE(step, nullptr);
       ++steps;
     }

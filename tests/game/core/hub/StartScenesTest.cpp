@@ -10,7 +10,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "tests/game/core/hub/StartupTestSupport.h"
 
 namespace Vesmark::Testing {
@@ -21,7 +21,7 @@ class StartScenesTest : public StartupTest {
   StartScenesTest() {
     RegisterSDKComponents(Ember::ComponentRegistry::Global());
     RegisterOpenComponents(Ember::ComponentRegistry::Global());
-    RegisterUiKitComponents(Ember::ComponentRegistry::Global());
+    RegisterUIKitComponents(Ember::ComponentRegistry::Global());
     RegisterTweenComponents(Ember::ComponentRegistry::Global());
   }
 

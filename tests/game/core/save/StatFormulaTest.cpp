@@ -202,7 +202,7 @@ TEST(TruncateToInt, DropsTheFractionTowardZeroAndStaysInRange) {
   EXPECT_EQ(TruncateToInt(std::nanf("")), 0);
 }
 
-TEST(WeaponManagerLookups, FindTheFirstWeaponByNameOrOwnIdOrNone) {
+TEST(WeaponManagerLookups, FindTheFirstWeaponByNameOrOwnIDOrNone) {
   GlobalData g = Testing::SmallCatalogue();
   g.allWeaponList[2].weaponName = "W1";
   g.allWeaponList[2].weaponId = 1;

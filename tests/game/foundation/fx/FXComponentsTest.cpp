@@ -5,7 +5,7 @@
 #include "game/foundation/fx/FXCurves.h"
 #include "game/foundation/fx/FXLineRendererCircle.h"
 #include "game/foundation/fx/FXMoveTo.h"
-#include "tests/game/foundation/fx/FxTestSupport.h"
+#include "tests/game/foundation/fx/FXTestSupport.h"
 
 namespace Vesmark {
 namespace {
@@ -26,9 +26,9 @@ constexpr const char* kReward = R"({
   ]
 })";
 
-class FxComponentsTest : public Testing::FxFixture {};
+class FXComponentsTest : public Testing::FXFixture {};
 
-TEST_F(FxComponentsTest, EveryComponentReadsItsAuthoredFields) {
+TEST_F(FXComponentsTest, EveryComponentReadsItsAuthoredFields) {
   content.WriteTemplate("Reward Spark", kReward);
   Ember::GameObject* o = engine.GetResources().Instantiate("Reward Spark");
   ASSERT_NE(o, nullptr);

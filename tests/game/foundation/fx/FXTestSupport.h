@@ -14,26 +14,26 @@
 #include "engine/core/Math.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/fx/FxComponents.h"
+#include "game/foundation/fx/FXComponents.h"
 #include "tests/support/TempContent.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Vesmark::Testing {
 
-constexpr double kFxFrame = 1.0 / 60.0;
+constexpr double kFXFrame = 1.0 / 60.0;
 
-class FxFixture : public ::testing::Test {
+class FXFixture : public ::testing::Test {
  protected:
-  FxFixture() {
+  FXFixture() {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
-    RegisterFxComponents(Ember::ComponentRegistry::Global());
+    RegisterFXComponents(Ember::ComponentRegistry::Global());
   }
 
   void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFxFrame);
+    for (int i = 0; i < count; ++i) engine.Tick(kFXFrame);
   }
   void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFxFrame) engine.Tick(kFxFrame);
+    for (double t = 0; t + 1e-9 < seconds; t += kFXFrame) engine.Tick(kFXFrame);
   }
 
   // An object that wakes only when Wake is called, so a test sets every field (and every base

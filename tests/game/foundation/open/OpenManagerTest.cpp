@@ -33,8 +33,8 @@
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIButton.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "game/foundation/ui/UIPage.h"
-#include "game/foundation/ui/UiKitComponents.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vesmark {
@@ -53,7 +53,7 @@ Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
   Ember::RegisterEngineComponents(registry);
   RegisterSDKComponents(registry);
   RegisterTweenComponents(registry);
-  RegisterUiKitComponents(registry);
+  RegisterUIKitComponents(registry);
   RegisterOpenComponents(registry);
   return {.seed = 3, .contentDir = std::move(contentDir)};
 }

@@ -24,7 +24,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "tests/support/PictureChecks.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,7 +47,7 @@ class OpeningSceneRenderTest : public ::testing::Test {
     Ember::RegisterEngineComponents(registry);
     RegisterSDKComponents(registry);
     RegisterTweenComponents(registry);
-    RegisterUiKitComponents(registry);
+    RegisterUIKitComponents(registry);
     RegisterOpenComponents(registry);
   }
   void TearDown() override {

@@ -18,7 +18,7 @@ using Placement = BaseSDK::Placement;
 using State = RewardVideoAdManager::LoadState;
 constexpr double kFrame = 1.0 / 60.0;
 
-class SdkTest : public ::testing::Test {
+class SDKTest : public ::testing::Test {
  protected:
   Ember::LogCapture log;
   Ember::Engine engine{Ember::EngineOptions{1, VESMARK_CONTENT_DIR}};
@@ -41,7 +41,7 @@ class SdkTest : public ::testing::Test {
   }
 };
 
-TEST_F(SdkTest, SlotsTakeTheirIdsFromTheSettingsInPlacementOrder) {
+TEST_F(SDKTest, SlotsTakeTheirIDsFromTheSettingsInPlacementOrder) {
   Sdk().InitializeAdMediation();
   EXPECT_EQ(Sdk().Slot(Placement::CoinX3)->adId, "local-rv-coin-x3");
   EXPECT_EQ(Sdk().Slot(Placement::OffshoreAccount)->adId, "local-rv-offshore-account");
@@ -51,7 +51,7 @@ TEST_F(SdkTest, SlotsTakeTheirIdsFromTheSettingsInPlacementOrder) {
   EXPECT_EQ(data["network-a"].size(), 3u);
 }
 
-TEST_F(SdkTest, RewardRunsOnceOnTheMainLoopAndTheSlotCyclesBackToLoaded) {
+TEST_F(SDKTest, RewardRunsOnceOnTheMainLoopAndTheSlotCyclesBackToLoaded) {
   Configure("ok");
   LogInAndLoad();
   int rewards = 0;
@@ -74,7 +74,7 @@ TEST_F(SdkTest, RewardRunsOnceOnTheMainLoopAndTheSlotCyclesBackToLoaded) {
   EXPECT_EQ(rewards, 1);
 }
 
-TEST_F(SdkTest, ASecondRequestBeforeTheFirstRewardReplacesItsAction) {
+TEST_F(SDKTest, ASecondRequestBeforeTheFirstRewardReplacesItsAction) {
   Configure("ok");
   LogInAndLoad();
   std::vector<std::string> granted;
@@ -84,7 +84,7 @@ TEST_F(SdkTest, ASecondRequestBeforeTheFirstRewardReplacesItsAction) {
   EXPECT_EQ(granted, std::vector<std::string>{"revive"});
 }
 
-TEST_F(SdkTest, ShowingASlotThatIsNotLoadedOnlyLogs) {
+TEST_F(SDKTest, ShowingASlotThatIsNotLoadedOnlyLogs) {
   Configure("not-loaded");
   Sdk().Initialize([] {}, [] {});
   Seconds(1.0);
@@ -99,7 +99,7 @@ TEST_F(SdkTest, ShowingASlotThatIsNotLoadedOnlyLogs) {
   EXPECT_FALSE(rewarded);
 }
 
-TEST_F(SdkTest, TheManagerAsksFailedSlotsAgainEveryFiveSecondsAndLeavesLoadedOnes) {
+TEST_F(SDKTest, TheManagerAsksFailedSlotsAgainEveryFiveSecondsAndLeavesLoadedOnes) {
   Configure("not-loaded");
   Sdk().InitializeAdMediation();  // slots exist, the login has not started a pass
   Ember::GameObject* holder = engine.CreateObject("SDK");
@@ -117,7 +117,7 @@ TEST_F(SdkTest, TheManagerAsksFailedSlotsAgainEveryFiveSecondsAndLeavesLoadedOne
   EXPECT_EQ(StateOf(Placement::DailyShop), State::Loaded) << "a loaded slot is not asked again";
 }
 
-TEST_F(SdkTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
+TEST_F(SDKTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
   Configure("ok");
   Ember::GameObject* first = engine.CreateObject("SDK A");
   SDKManager* kept = first->AddComponent<SDKManager>();
@@ -129,7 +129,7 @@ TEST_F(SdkTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
   EXPECT_NE(first->GetComponent<SDKManager>(), nullptr);
 }
 
-TEST_F(SdkTest, LoginOutcomes) {
+TEST_F(SDKTest, LoginOutcomes) {
   struct Row {
     const char* login;
     bool success;
@@ -162,7 +162,7 @@ TEST_F(SdkTest, LoginOutcomes) {
   }
 }
 
-TEST(EditorSdk, PaysAtOnceAndNeverCallsBack) {
+TEST(EditorSDK, PaysAtOnceAndNeverCallsBack) {
   Ember::LogCapture log;
   EditorSDK sdk;
   bool called = false, rewarded = false;

@@ -12,12 +12,12 @@
 #include "game/foundation/ui/ItemDetailPopup.h"
 #include "game/foundation/ui/UIButton.h"
 #include "game/foundation/ui/UIPopTip.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
-TEST_F(UiKitFixture, AuthoredWidgetsReadEveryFieldAndBindTheirReferences) {
+TEST_F(UIKitFixture, AuthoredWidgetsReadEveryFieldAndBindTheirReferences) {
   Ember::GameObject* root = engine.GetResources().Instantiate("Authored Widgets", &CanvasObject());
   ASSERT_NE(root, nullptr);
   Frames(1);
@@ -61,7 +61,7 @@ TEST_F(UiKitFixture, AuthoredWidgetsReadEveryFieldAndBindTheirReferences) {
   EXPECT_NE(buttonObject->GetComponent<DailyTaskPage>(), nullptr);
 }
 
-TEST_F(UiKitFixture, MistypedStepKeyIsALoadErrorNamingIt) {
+TEST_F(UIKitFixture, MistypedStepKeyIsALoadErrorNamingIt) {
   Ember::LogCapture log;
   EXPECT_EQ(engine.GetResources().Instantiate("Broken Steps", &CanvasObject()), nullptr);
   EXPECT_TRUE(log.Contains("stepInfos"));
@@ -69,4 +69,4 @@ TEST_F(UiKitFixture, MistypedStepKeyIsALoadErrorNamingIt) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

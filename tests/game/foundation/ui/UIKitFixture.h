@@ -28,28 +28,28 @@
 #include "game/foundation/audio/AudioUnit.h"
 #include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "tests/game/foundation/audio/AudioServiceFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-inline Ember::EngineOptions UiKitOptions() {
+inline Ember::EngineOptions UIKitOptions() {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
   RegisterAudioManagerComponents(registry);
   RegisterDeviceComponents(registry);
   RegisterTweenComponents(registry);
-  RegisterUiKitComponents(registry);
+  RegisterUIKitComponents(registry);
   RegisterLevelComponents(registry);  // the authored widgets carry the battle tab's DailyTaskPage
   return {.seed = 11, .contentDir = VESMARK_TEST_DATA_DIR "/uikit"};
 }
 
-class UiKitFixture : public ::testing::Test {
+class UIKitFixture : public ::testing::Test {
  protected:
-  UiKitFixture()
-      : engine(UiKitOptions()),
+  UIKitFixture()
+      : engine(UIKitOptions()),
         events(engine.GetModule<Ember::EventSystem>()),
         haptics(engine.GetModule<Ember::Haptics>()),
         canvasRect(Ember::CreateUiObject(engine, "Canvas")),
@@ -138,4 +138,4 @@ inline void ExpectNear(Ember::Vec2 actual, Ember::Vec2 expected, const char* wha
   EXPECT_NEAR(actual.y, expected.y, eps) << what << " y";
 }
 
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

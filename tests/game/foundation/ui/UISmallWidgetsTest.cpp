@@ -15,9 +15,9 @@
 #include "game/foundation/ui/UIArmamentStars.h"
 #include "game/foundation/ui/UIClickCircle.h"
 #include "game/foundation/ui/UICounter.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
 std::vector<std::string> ShownNames(const UIArmamentStars& row) {
@@ -27,7 +27,7 @@ std::vector<std::string> ShownNames(const UIArmamentStars& row) {
   return names;
 }
 
-TEST_F(UiKitFixture, StarRowTakesItsFirstChildrenMakesMissingOnesAndRemovesExtras) {
+TEST_F(UIKitFixture, StarRowTakesItsFirstChildrenMakesMissingOnesAndRemovesExtras) {
   struct Row {
     const char* templateName;
     std::vector<std::string> stars;
@@ -47,7 +47,7 @@ TEST_F(UiKitFixture, StarRowTakesItsFirstChildrenMakesMissingOnesAndRemovesExtra
   }
 }
 
-TEST_F(UiKitFixture, StarCountShowsTheFirstStarsOnly) {
+TEST_F(UIKitFixture, StarCountShowsTheFirstStarsOnly) {
   Ember::GameObject* o = engine.GetResources().Instantiate("Star Row", &CanvasObject());
   auto* row = o->GetComponent<UIArmamentStars>();
   struct Row {
@@ -62,7 +62,7 @@ TEST_F(UiKitFixture, StarCountShowsTheFirstStarsOnly) {
   }
 }
 
-TEST_F(UiKitFixture, StarRowWithAMissingTemplateSaysSoAndKeepsWhatItHas) {
+TEST_F(UIKitFixture, StarRowWithAMissingTemplateSaysSoAndKeepsWhatItHas) {
   Ember::LogCapture log;
   Ember::GameObject& o = Box("Row", nullptr, {}, {400, 40}).GetGameObject();
   Box("Only", &o, {}, {40, 40});
@@ -73,7 +73,7 @@ TEST_F(UiKitFixture, StarRowWithAMissingTemplateSaysSoAndKeepsWhatItHas) {
   EXPECT_EQ(ShownNames(*row), (std::vector<std::string>{"Only"}));
 }
 
-TEST_F(UiKitFixture, CounterPopsUpWithASoundOrDownAndShowsTheCountWithSeparators) {
+TEST_F(UIKitFixture, CounterPopsUpWithASoundOrDownAndShowsTheCountWithSeparators) {
   Ember::GameObject* o = engine.GetResources().Instantiate("Counter", &CanvasObject());
   ASSERT_NE(o, nullptr);
   auto* counter = o->GetComponent<UICounter>();
@@ -101,7 +101,7 @@ TEST_F(UiKitFixture, CounterPopsUpWithASoundOrDownAndShowsTheCountWithSeparators
   EXPECT_EQ(counter->Count(), 5);
 }
 
-TEST_F(UiKitFixture, ClickCircleAreaMovesTheCircleToThePressRestartsItAndVibrates) {
+TEST_F(UIKitFixture, ClickCircleAreaMovesTheCircleToThePressRestartsItAndVibrates) {
   Ember::GameObject& area = Target("Area", nullptr, {100, -200}, {800, 800});
   Ember::GameObject& circleObject = Box("Circle", &area, {}, {80, 80}).GetGameObject();
   circleObject.AddComponent<Ember::CanvasGroup>();
@@ -128,7 +128,7 @@ TEST_F(UiKitFixture, ClickCircleAreaMovesTheCircleToThePressRestartsItAndVibrate
   EXPECT_EQ(haptics.Count("SoftImpact"), 2);
 }
 
-class ContentSizeApplyTest : public UiKitFixture {
+class ContentSizeApplyTest : public UIKitFixture {
  protected:
   ContentSizeApplyTest() {
     grid = &Box("Grid", nullptr, {}, {1000, 600}).GetGameObject();
@@ -182,4 +182,4 @@ TEST_F(ContentSizeApplyTest, LaysOutBeforeTheFirstFrameAndFiftyMillisecondsAfter
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

@@ -12,12 +12,12 @@
 #include "game/foundation/ui/UIButtonSelector.h"
 #include "game/foundation/ui/UIButtonSwitch.h"
 #include "game/foundation/ui/UISwitch.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
-TEST_F(UiKitFixture, ButtonSwitchTapFlipsRaisesOnOrOffOnceAndSendsTheNewStateOnce) {
+TEST_F(UIKitFixture, ButtonSwitchTapFlipsRaisesOnOrOffOnceAndSendsTheNewStateOnce) {
   Ember::GameObject& o = Target("Sound", nullptr, {}, {200, 100});
   auto* toggle = o.AddComponent<UIButtonSwitch>();
   toggle->eventName = "SoundSwitch";
@@ -52,7 +52,7 @@ TEST_F(UiKitFixture, ButtonSwitchTapFlipsRaisesOnOrOffOnceAndSendsTheNewStateOnc
   EXPECT_EQ(sent.size(), 2u);
 }
 
-class SelectorTest : public UiKitFixture {
+class SelectorTest : public UIKitFixture {
  protected:
   SelectorTest() {
     object = &Target("Quality", nullptr, {}, {300, 100});
@@ -105,7 +105,7 @@ TEST_F(SelectorTest, IndexWrapsBothWaysAndValueSelectsOnlyListedTexts) {
   EXPECT_EQ(label->Text(), "LOW");
 }
 
-TEST_F(UiKitFixture, SwitchClickFlipsCurrentShowsItsPictureAndPublishesIt) {
+TEST_F(UIKitFixture, SwitchClickFlipsCurrentShowsItsPictureAndPublishesIt) {
   Ember::GameObject& o = Target("Haptics", nullptr, {}, {200, 100});
   auto* image = o.GetComponent<Ember::Image>();
   auto* indicatorObject = &Box("Indicator", &o, {-50, 0}, {50, 50}).GetGameObject();
@@ -158,4 +158,4 @@ TEST_F(UiKitFixture, SwitchClickFlipsCurrentShowsItsPictureAndPublishesIt) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest
