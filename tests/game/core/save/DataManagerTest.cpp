@@ -10,7 +10,9 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
+#include "game/core/config/EquipData.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveComponents.h"
@@ -44,6 +46,26 @@ TEST_F(DataManagerTest, IsMadeFromItsResourceOnceAndServesTheShippedAssets) {
   EXPECT_EQ(DataManager::FactionCategory().factionDatas.size(), 2u);
   EXPECT_EQ(DataManager::QualityData().qualityInfos.size(), 4u);
   EXPECT_EQ(&DataManager::GlobalData(), &first->Assets().globalData);
+}
+
+// Configuration code reaches the service through its configuration half; the first use from
+// that side must make the one DataManager the rest of the game then finds, not a second service.
+TEST_F(DataManagerTest, TheConfigurationSideMakesAndServesTheSameService) {
+  Ember::Engine engine({1, Testing::ShippedContentDir()});
+  ASSERT_EQ(ConfigService::instance.Registered(), nullptr);
+  EquipData equipment;
+  equipment.description = "plate";
+  EXPECT_EQ(equipment.GetDescription(), "plate");
+  ConfigService* made = ConfigService::instance.Registered();
+  ASSERT_NE(made, nullptr) << "the description's texts come from the service, made on that first use";
+  EXPECT_EQ(made->GetGameObject().Name(), "SYS Data Manager");
+  EXPECT_EQ(DataManager::Instance(), made);
+  EXPECT_EQ(&DataManager::GlobalData(), &ConfigService::GlobalData());
+  int services = 0;
+  for (Ember::Scene* scene : {&engine.ActiveScene(), &engine.KeptScene()})
+    for (Ember::GameObject* root : scene->RootObjects())
+      if (root->GetComponent<ConfigService>()) ++services;
+  EXPECT_EQ(services, 1);
 }
 
 TEST_F(DataManagerTest, SurvivesSceneLoadsAndKeepsItsAssets) {
