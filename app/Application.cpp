@@ -23,22 +23,13 @@
 #include "engine/store/PlayerPreferences.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
-#include "game/core/ContentValidator.h"
-#include "game/core/CoreComponents.h"
-#include "game/core/Startup.h"
+#include "game/GameComponents.h"
+#include "game/core/content-checks/ContentValidator.h"
+#include "game/core/hub/StartupReport.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerStateReport.h"
 #include "game/core/save/SaveManager.h"
-#include "game/foundation/FoundationComponents.h"
-#include "game/foundation/audio/AudioManagerComponents.h"
-#include "game/foundation/device/DeviceComponents.h"
-#include "game/foundation/fx/FxComponents.h"
-#include "game/foundation/open/OpenManager.h"
-#include "game/foundation/sdk/SDKManager.h"
-#include "game/foundation/sdk/SdkSettings.h"
-#include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
-#include "game/tutorial/NoviceManager.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 namespace Vesmark::App {
 
@@ -91,17 +82,7 @@ HeadlessRunResult RunWindowed(Ember::Engine& engine, Ember::GameWindow& window, 
 Application::Application(CommandLineOptions options) : options_(std::move(options)) {
   AddBuiltInScenarioKinds(scenarioKinds_);
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterFoundationComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterCoreComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterSdkComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterTweenComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterAudioManagerComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterDeviceComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterFxComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterUiKitComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterOpenComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterStartupComponents(Ember::ComponentRegistry::Global());
-  Vesmark::RegisterTutorialComponents(Ember::ComponentRegistry::Global());
+  Vesmark::RegisterGameComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("startup", &Vesmark::StartupReport);
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
@@ -212,7 +193,7 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
 
 void Application::ConfigurePlatformServices() {
   // The content's settings say how the local services answer; the command line overrides them.
-  constexpr std::string_view kFile = Vesmark::SdkSettings::kFile;
+  constexpr std::string_view kFile = Vesmark::SDKSettings::kFile;
   std::string ads = "ok";
   std::string login = "ok";
   if (auto doc = engine_->GetResources().LoadJson(kFile)) {

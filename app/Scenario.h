@@ -107,11 +107,11 @@ class ScenarioKinds {
 };
 
 // wait, waitFrames, waitUntil and expect; the `scene` expectation; and the person's steps and
-// the UI expectations (AddUiScenarioKinds).
+// the UI expectations (AddUIScenarioKinds).
 void AddBuiltInScenarioKinds(ScenarioKinds& kinds);
 // tap, press, release, longPress, drag and key, driving the UI event system as a finger would;
 // the expectations active, text and state. See docs/engine/ui.md.
-void AddUiScenarioKinds(ScenarioKinds& kinds);
+void AddUIScenarioKinds(ScenarioKinds& kinds);
 ScenarioKinds BuiltInScenarioKinds();
 
 struct ScenarioStep {

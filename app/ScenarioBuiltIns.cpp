@@ -1,5 +1,5 @@
 // The step and expectation kinds every scenario can use: waits and the scene here, the person's
-// steps and the UI expectations in ScenarioUiSteps.cpp.
+// steps and the UI expectations in ScenarioUISteps.cpp.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -95,7 +95,7 @@ void AddBuiltInScenarioKinds(ScenarioKinds& kinds) {
   kinds.AddStep({"waitUntil", {"timeout"}, ValidateWaitUntil, RunWaitUntil});
   kinds.AddStep({"expect", {}, ValidateExpect, RunExpect});
   kinds.AddExpectation({"scene", {}, ValidateSceneExpectation, CheckSceneExpectation});
-  AddUiScenarioKinds(kinds);
+  AddUIScenarioKinds(kinds);
 }
 
 ScenarioKinds BuiltInScenarioKinds() {

@@ -109,11 +109,23 @@ def parse_table(text):
     return Table(rows, exceptions)
 
 
+def planned_game_module(root, folder):
+    """A game folder declared in game/CMakeLists.txt that has no sources yet: git keeps no empty
+    folders, but its row is written so the first source dropped in is checked at once."""
+    if not folder.startswith("game/"):
+        return False
+    cmake = root / "game" / "CMakeLists.txt"
+    if not cmake.is_file():
+        return False
+    name = folder[len("game/"):]
+    return re.search(r"vesmark_game_module\(" + re.escape(name) + r"[\s)]", cmake.read_text()) is not None
+
+
 def validate_table(table, root):
     """Problems of the table itself: order, unknown names, exceptions that are not needed."""
     problems = []
     for index, row in enumerate(table.rows):
-        if not (root / row.folder).is_dir():
+        if not (root / row.folder).is_dir() and not planned_game_module(root, row.folder):
             problems.append(f"layers table line {row.line}: no folder {row.folder}")
         for entry in row.allowed:
             matched = [r for r in table.rows if r is not row and matches(entry, r.folder)]

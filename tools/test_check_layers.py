@@ -153,6 +153,18 @@ class TheTable(unittest.TestCase):
                 self.assertEqual(status, 1, out)
                 self.assertIn(expect, out)
 
+    def test_a_game_folder_without_sources_needs_its_module_declared(self):
+        # Git keeps no empty folders: a planned game module's row stands once game/CMakeLists.txt
+        # declares the module, and only then.
+        table = TABLE.replace("app:", "game/battle: engine/* game/foundation\napp:")
+        declared = with_files(game__CMakeLists_dot_txt="vesmark_game_module(battle vesmark_game_foundation)\n")
+        undeclared = with_files(game__CMakeLists_dot_txt="vesmark_game_module(battlefield)\n")
+        status, out = run(declared, table)
+        self.assertEqual(status, 0, out)
+        status, out = run(undeclared, table)
+        self.assertEqual(status, 1, out)
+        self.assertIn("no folder game/battle", out)
+
     def test_a_table_that_cannot_be_read_stops_the_check(self):
         for table in (TABLE + "except engine/tween -> engine/ui:\n", TABLE + "engine/ui engine/core\n",
                       TABLE + "engine/ui: engine/core\n"):

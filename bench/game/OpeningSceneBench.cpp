@@ -13,10 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/window/GameWindow.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ void BM_WindowFrameOpeningScene(benchmark::State& state) {
   Ember::LogCapture quiet;
   auto& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
-  Vesmark::RegisterSdkComponents(registry);
+  Vesmark::RegisterSDKComponents(registry);
   Vesmark::RegisterTweenComponents(registry);
-  Vesmark::RegisterUiKitComponents(registry);
+  Vesmark::RegisterUIKitComponents(registry);
   Vesmark::RegisterOpenComponents(registry);
   Ember::Engine engine(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
   Ember::WindowOptions options;

@@ -1,7 +1,7 @@
 #include "game/tutorial/NoviceManager.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 
 namespace Vesmark {
@@ -32,7 +32,5 @@ bool NoviceManager::CanSaveSundry() const { return OpenAbove(NoviceGuideState::�
 bool NoviceManager::CanNextLevel() const { return OpenAbove(NoviceGuideState::第三次战斗); }
 bool NoviceManager::IsStartRecordTime() const { return OpenAbove(NoviceGuideState::第二次战斗); }
 bool NoviceManager::IsOpenSignPage() const { return OpenAbove(NoviceGuideState::第二次战斗); }
-
-void RegisterTutorialComponents(Ember::ComponentRegistry& registry) { registry.Register<NoviceManager>(); }
 
 }  // namespace Vesmark

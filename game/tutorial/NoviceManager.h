@@ -8,7 +8,7 @@
 // SaveNoviceGuideData; the guide's own steps, its pointer and bubble, and the unlock table that
 // locks the menu pages come with the rest of the guide.
 #include "engine/object/Component.h"
-#include "game/core/HubManagers.h"
+#include "game/core/hub/HubManagers.h"
 #include "game/core/save/NoviceGuideState.h"
 
 namespace Ember {
@@ -58,7 +58,5 @@ class NoviceManager : public Ember::Component, public INoviceManager {
   // The guide off, or the stage above `stage`.
   bool OpenAbove(NoviceGuideState stage) const;
 };
-
-void RegisterTutorialComponents(Ember::ComponentRegistry& registry);
 
 }  // namespace Vesmark

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/BonusItem.h"
+#include "game/core/config/BonusItem.h"
 
 namespace Vesmark {
 

@@ -3,7 +3,7 @@
 // `NoviceManager::NoviceGuideState`; it is defined here at namespace level because the saved
 // state exists before the tutorial does, and the manager aliases it
 // (`using NoviceGuideState = Vesmark::NoviceGuideState;`).
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

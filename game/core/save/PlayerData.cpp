@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 
 namespace Vesmark {
 
@@ -34,7 +34,7 @@ SM::SavePlayerWeaponData ToSave(const PlayerWeaponData& w, bool keepEmptyList) {
 
 bool InCatalogue(int id, std::size_t size) { return id >= 1 && static_cast<std::size_t>(id) <= size; }
 
-void LogBadId(const std::string& where, std::string_view kind, int id, std::size_t size, std::string_view outcome) {
+void LogBadID(const std::string& where, std::string_view kind, int id, std::size_t size, std::string_view outcome) {
   const std::filesystem::path file = SaveManager::FilePath();
   Ember::Log::Warningf("{}: {}: {} id {} is not in the catalogue (1 to {}); {}",
                        file.empty() ? std::string("saved record") : "save file " + file.string(), where, kind, id, size,
@@ -77,7 +77,7 @@ std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalD
     const SM::SavePlayerVehicleData& s = r.playerVehicleList[i];
     const std::string where = fmt::format("playerVehicleList[{}]", i);
     if (!InCatalogue(s.vehicleDataId, config.allVehicleList.size())) {
-      LogBadId(where, "vehicle", s.vehicleDataId, config.allVehicleList.size(), "the vehicle is dropped");
+      LogBadID(where, "vehicle", s.vehicleDataId, config.allVehicleList.size(), "the vehicle is dropped");
       // The selection follows its vehicle; a dropped selection falls back to the first.
       const int position = static_cast<int>(i);
       if (position < savedCurrent) {
@@ -100,7 +100,7 @@ std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalD
       if (w.weaponID < 1) {
         v.equipWeaponList.emplace_back();  // an empty slot
       } else if (!InCatalogue(w.weaponID, config.allWeaponList.size())) {
-        LogBadId(fmt::format("{}.equipWeaponList[{}]", where, k), "weapon", w.weaponID, config.allWeaponList.size(),
+        LogBadID(fmt::format("{}.equipWeaponList[{}]", where, k), "weapon", w.weaponID, config.allWeaponList.size(),
                  "the slot is emptied");
         v.equipWeaponList.emplace_back();
       } else {
@@ -115,7 +115,7 @@ std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalD
         equip.equipmentID = e.equipmentID;
         equip.rarityUpgradeLv = e.rarityUpgradeLv;
       } else {
-        LogBadId(fmt::format("{}.equipEquipmentList[{}]", where, k), "equipment", e.equipmentID,
+        LogBadID(fmt::format("{}.equipEquipmentList[{}]", where, k), "equipment", e.equipmentID,
                  config.allEquipList.size(), "the slot is emptied");
       }
       v.equipEquipmentList.push_back(equip);
@@ -136,7 +136,7 @@ std::vector<Live> LoadWarehouse(const std::vector<Saved>& saved, int Saved::*id,
     const int value = saved[i].*id;
     if (value < 1) break;
     if (!InCatalogue(value, catalogueSize)) {
-      LogBadId(fmt::format("{}[{}]", listName, i), kind, value, catalogueSize, "the record is dropped");
+      LogBadID(fmt::format("{}[{}]", listName, i), kind, value, catalogueSize, "the record is dropped");
       continue;
     }
     out.push_back(make(saved[i]));
@@ -146,7 +146,7 @@ std::vector<Live> LoadWarehouse(const std::vector<Saved>& saved, int Saved::*id,
 
 // Whether a saved offer's item id can be linked to its catalogue by the shop (only weapon,
 // equipment and fragment offers carry one).
-bool DailyOfferIdFits(const SM::SaveDailyShopItem& s, const GlobalData& config, std::size_t position) {
+bool DailyOfferIDFits(const SM::SaveDailyShopItem& s, const GlobalData& config, std::size_t position) {
   std::size_t size = 0;
   std::string_view kind;
   switch (s.itemType) {
@@ -167,7 +167,7 @@ bool DailyOfferIdFits(const SM::SaveDailyShopItem& s, const GlobalData& config, 
   }
   // 0 is an offer no refresh has drawn yet (a template copy); the shop draws it at its refresh.
   if (s.itemDataId == 0 || InCatalogue(s.itemDataId, size)) return true;
-  LogBadId(fmt::format("dailyShopItemList[{}]", position), kind, s.itemDataId, size,
+  LogBadID(fmt::format("dailyShopItemList[{}]", position), kind, s.itemDataId, size,
            "the offer is taken fresh from its template");
   return false;
 }
@@ -177,7 +177,7 @@ std::vector<DailyShopItem> LoadDailyShop(const std::vector<SM::SaveDailyShopItem
   offers.reserve(config.initDailyShopItemList.size());
   for (std::size_t i = 0; i < config.initDailyShopItemList.size(); ++i) {
     const DailyShopItem& t = config.initDailyShopItemList[i];
-    if (i < saved.size() && DailyOfferIdFits(saved[i], config, i)) {
+    if (i < saved.size() && DailyOfferIDFits(saved[i], config, i)) {
       const SM::SaveDailyShopItem& s = saved[i];
       DailyShopItem o;
       o.buyMode = t.buyMode;

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/DailyShopItem.h"
-#include "game/core/DollarShopItem.h"
-#include "game/core/GlobalData.h"
-#include "game/core/QualityData.h"
+#include "game/core/config/DailyShopItem.h"
+#include "game/core/config/DollarShopItem.h"
+#include "game/core/config/GlobalData.h"
+#include "game/core/config/QualityData.h"
 #include "game/core/save/GiftBag.h"
 #include "game/core/save/NoviceGuideState.h"
 #include "game/core/save/PlayerRecords.h"

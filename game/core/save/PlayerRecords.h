@@ -3,9 +3,9 @@
 // caller reads an entry from its list, changes the copy and writes it back whole.
 #include <vector>
 
-#include "game/core/ConfigEnums.h"
-#include "game/core/EquipData.h"
-#include "game/core/FragmentData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/EquipData.h"
+#include "game/core/config/FragmentData.h"
 
 namespace Vesmark {
 

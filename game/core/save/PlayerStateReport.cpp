@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "game/core/ConfigEnums.h"
+#include "game/core/config/ConfigEnums.h"
 
 namespace Vesmark {
 

@@ -7,8 +7,8 @@
 // drop the fraction toward zero.
 #include <vector>
 
-#include "game/core/ConfigEnums.h"
-#include "game/core/VehicleData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/VehicleData.h"
 #include "game/core/save/PlayerRecords.h"
 #include "game/core/save/PlayerWeaponData.h"
 

@@ -9,8 +9,8 @@
 // drop the fraction toward zero.
 #include <vector>
 
-#include "game/core/ConfigEnums.h"
-#include "game/core/WeaponData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/WeaponData.h"
 #include "game/core/save/PlayerRecords.h"
 
 namespace Vesmark {

@@ -23,8 +23,8 @@
 
 #include "engine/store/FileSystem.h"
 #include "engine/store/SaveFileStore.h"
-#include "game/core/ConfigEnums.h"
-#include "game/core/QualityData.h"
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/QualityData.h"
 #include "game/core/save/NoviceGuideState.h"
 #include "game/core/save/PlayerRecords.h"
 #include "game/core/save/TIME.h"

@@ -16,8 +16,8 @@
 #include "engine/core/Math.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/foundation/ResourceService.h"
 #include "game/foundation/audio/AudioUnit.h"
+#include "game/foundation/base/ResourceService.h"
 
 namespace Ember {
 template <typename T>

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the audio service's components (AudioManager, AudioUnit) for content
-// documents; the app calls it at start-up with the other registrations.
+// documents.
 namespace Ember {
 class ComponentRegistry;
 }

@@ -4,7 +4,7 @@
 // deactivates every other; writing CurVCamName switches to another entry (a name no entry has
 // only stores the text). Then it empties the main camera's stack and stacks the UI root's camera
 // on it, so that the interface is drawn over the scene. The UI root lives in a module above this
-// one, so it hands its camera over through SetUiCameraSource.
+// one, so it hands its camera over through SetUICameraSource.
 //
 // Content fields: main, aimCamera ({"ref": ...} to objects with a Camera), postProcessVolume
 // ({"ref": ...} to the scene's volume), vcams (a list of
@@ -18,7 +18,7 @@
 #include "engine/content/FieldCodec.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 
 namespace Ember {
 template <typename T>
@@ -50,8 +50,8 @@ class CameraManager : public Ember::Component {
 
   // Where the UI root's camera is found; none (or a source giving none) leaves the main camera's
   // stack empty.
-  using UiCameraSource = Ember::Camera* (*)();
-  static void SetUiCameraSource(UiCameraSource source) { uiCameraSource = source; }
+  using UICameraSource = Ember::Camera* (*)();
+  static void SetUICameraSource(UICameraSource source) { uiCameraSource = source; }
 
   const std::string& CurVCamName() const { return curVCamName; }
   void SetCurVCamName(std::string_view name);
@@ -61,7 +61,7 @@ class CameraManager : public Ember::Component {
 
  private:
   static inline Ember::Ref<CameraManager> instance;
-  static inline UiCameraSource uiCameraSource = nullptr;
+  static inline UICameraSource uiCameraSource = nullptr;
 };
 
 }  // namespace Vesmark

@@ -4,6 +4,7 @@
 #include "game/foundation/device/CameraManager.h"
 #include "game/foundation/device/HapticManager.h"
 #include "game/foundation/device/InputManager.h"
+#include "game/foundation/device/PostProcessVolume.h"
 #include "game/foundation/device/TimeManager.h"
 
 namespace Vesmark {
@@ -13,6 +14,7 @@ void RegisterDeviceComponents(Ember::ComponentRegistry& registry) {
   registry.Register<InputManager>();
   registry.Register<CameraManager>();
   registry.Register<TimeManager>();
+  registry.Register<PostProcessVolume>();
 }
 
 }  // namespace Vesmark

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the device services' components (HapticManager, InputManager, CameraManager,
-// TimeManager) for content documents; the app calls it at start-up with the other registrations.
+// TimeManager) and of the post-processing volume the camera manager holds, for content documents.
 namespace Ember {
 class ComponentRegistry;
 }

@@ -4,7 +4,7 @@
 // kept for the whole run; the device vibrates once right after it is made, whatever the switch
 // says, because the saved setting is applied only afterwards (at log-in). Until then it is enabled.
 #include "engine/object/Component.h"
-#include "game/foundation/ResourceService.h"
+#include "game/foundation/base/ResourceService.h"
 #include "game/foundation/device/HapticType.h"
 
 namespace Vesmark {

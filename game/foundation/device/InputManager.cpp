@@ -4,7 +4,7 @@
 #include "engine/events/EventBus.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "game/foundation/Events.h"
+#include "game/foundation/base/Events.h"
 
 namespace Vesmark {
 

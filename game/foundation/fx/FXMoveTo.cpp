@@ -5,7 +5,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/Bezier.h"
+#include "game/foundation/base/Bezier.h"
 
 namespace Vesmark {
 

@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
-#include "game/foundation/fx/FxPool.h"
+#include "game/foundation/fx/FXPool.h"
 
 namespace Vesmark {
 

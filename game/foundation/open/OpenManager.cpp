@@ -151,6 +151,4 @@ void OpenManager::SetFill(float amount) {
   if (barMask) barMask->SetFillAmount(amount);
 }
 
-void RegisterOpenComponents(Ember::ComponentRegistry& registry) { registry.Register<OpenManager>(); }
-
 }  // namespace Vesmark

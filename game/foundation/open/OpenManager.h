@@ -67,6 +67,4 @@ class OpenManager : public Ember::Component {
   void SetFill(float amount);
 };
 
-void RegisterOpenComponents(Ember::ComponentRegistry& registry);
-
 }  // namespace Vesmark

@@ -58,7 +58,7 @@ class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
   std::weak_ptr<bool> sdkAlive_;
 };
 
-QuenloSDK::QuenloSDK(Ember::Engine& engine, SdkSettings settings)
+QuenloSDK::QuenloSDK(Ember::Engine& engine, SDKSettings settings)
     : engine_(engine), services_(engine.GetModule<Ember::PlatformServices>()), settings_(std::move(settings)) {}
 
 QuenloSDK::~QuenloSDK() = default;

@@ -7,7 +7,7 @@
 
 #include "game/foundation/sdk/BaseSDK.h"
 #include "game/foundation/sdk/RewardVideoAdManager.h"
-#include "game/foundation/sdk/SdkSettings.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 namespace Ember {
 class Engine;
@@ -22,7 +22,7 @@ class QuenloSDK : public BaseSDK {
   static constexpr int kLoginCodeQuitA = 2005;
   static constexpr int kLoginCodeQuitB = 2003;
 
-  QuenloSDK(Ember::Engine& engine, SdkSettings settings);
+  QuenloSDK(Ember::Engine& engine, SDKSettings settings);
   ~QuenloSDK() override;
 
   void Initialize(Action success, Action fail) override;
@@ -47,7 +47,7 @@ class QuenloSDK : public BaseSDK {
 
   // The slot of a placement, none before the ad service is set up.
   RewardVideoAdManager* Slot(Placement placement) const;
-  const SdkSettings& Settings() const { return settings_; }
+  const SDKSettings& Settings() const { return settings_; }
   bool HasPendingReward() const { return static_cast<bool>(_receiveRewardAction); }
 
   // The listener handed to the store's login; its callbacks arrive on the service thread.
@@ -56,7 +56,7 @@ class QuenloSDK : public BaseSDK {
  private:
   Ember::Engine& engine_;
   Ember::PlatformServices& services_;
-  SdkSettings settings_;
+  SDKSettings settings_;
   std::shared_ptr<RewardVideoAdManager> _coinX3, _revive, _giftBag, _buyGold, _dailyShop, _offshoreAccount;
   Action _receiveRewardAction;
   Action _rvLoadedAction;

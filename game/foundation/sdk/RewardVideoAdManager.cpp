@@ -81,7 +81,7 @@ const char* LoadStateName(RewardVideoAdManager::LoadState state) {
 }
 
 RewardVideoAdManager::RewardVideoAdManager(QuenloSDK& sdk, Ember::PlatformServices& services,
-                                           const SdkSettings& settings, std::string adId)
+                                           const SDKSettings& settings, std::string adId)
     : adId(std::move(adId)), sdk_(sdk), services_(services), settings_(settings) {}
 
 Ember::MainLoopQueue& RewardVideoAdManager::MainLoop() { return services_.MainLoop(); }

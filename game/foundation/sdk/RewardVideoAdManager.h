@@ -13,13 +13,13 @@ class PlatformServices;
 namespace Vesmark {
 
 class QuenloSDK;
-struct SdkSettings;
+struct SDKSettings;
 
 class RewardVideoAdManager : public std::enable_shared_from_this<RewardVideoAdManager> {
  public:
   enum class LoadState { NotLoaded = 0, Loading = 1, Loaded = 2 };
 
-  RewardVideoAdManager(QuenloSDK& sdk, Ember::PlatformServices& services, const SdkSettings& settings,
+  RewardVideoAdManager(QuenloSDK& sdk, Ember::PlatformServices& services, const SDKSettings& settings,
                        std::string adId);
 
   bool isExpress = true;  // set and never read, as the service's request form has it
@@ -48,7 +48,7 @@ class RewardVideoAdManager : public std::enable_shared_from_this<RewardVideoAdMa
  private:
   QuenloSDK& sdk_;
   Ember::PlatformServices& services_;
-  const SdkSettings& settings_;
+  const SDKSettings& settings_;
 };
 
 const char* LoadStateName(RewardVideoAdManager::LoadState state);

@@ -16,10 +16,10 @@ namespace {
 
 // Lives as long as the engine, so the SDK's slots and pending reward belong to one run and a
 // test's engine never sees another's.
-class SdkHolder : public Ember::EngineModule {
+class SDKHolder : public Ember::EngineModule {
  public:
-  explicit SdkHolder(Ember::Engine& engine)
-      : sdk(std::make_unique<QuenloSDK>(engine, SdkSettings::Load(engine.GetResources()))) {}
+  explicit SDKHolder(Ember::Engine& engine)
+      : sdk(std::make_unique<QuenloSDK>(engine, SDKSettings::Load(engine.GetResources()))) {}
   std::unique_ptr<BaseSDK> sdk;
 };
 
@@ -28,7 +28,7 @@ class SdkHolder : public Ember::EngineModule {
 BaseSDK& SDKManager::Instance() {
   Ember::Engine* engine = Ember::Engine::Current();
   assert(engine && "the SDK is used only while the engine runs");
-  return *engine->GetModule<SdkHolder>().sdk;
+  return *engine->GetModule<SDKHolder>().sdk;
 }
 
 void SDKManager::Awake() {
@@ -50,7 +50,5 @@ void SDKManager::LoadAll() {
   Ember::Log::Info("SDKManager: loading the rewarded videos that are not loaded");
   Instance().LoadADs();
 }
-
-void RegisterSdkComponents(Ember::ComponentRegistry& registry) { registry.Register<SDKManager>(); }
 
 }  // namespace Vesmark

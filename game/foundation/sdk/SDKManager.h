@@ -33,6 +33,4 @@ class SDKManager : public Ember::Component {
   static inline Ember::Ref<SDKManager> SDKInstance;
 };
 
-void RegisterSdkComponents(Ember::ComponentRegistry& registry);
-
 }  // namespace Vesmark

@@ -1,7 +1,6 @@
 #include "game/foundation/tween/TweenComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/foundation/tween/PostProcessVolume.h"
 #include "game/foundation/tween/TweenActive.h"
 #include "game/foundation/tween/TweenAlpha.h"
 #include "game/foundation/tween/TweenAudio.h"
@@ -35,7 +34,6 @@ void RegisterTweenComponents(Ember::ComponentRegistry& registry) {
   registry.Register<TweenScale>();
   registry.Register<TweenSize>();
   registry.Register<TweenVolumeWeight>();
-  registry.Register<PostProcessVolume>();
 }
 
 }  // namespace Vesmark

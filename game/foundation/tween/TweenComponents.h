@@ -1,6 +1,5 @@
 #pragma once
-// Registration of the two-state tween components (and the post-processing volume they animate)
-// with the content loader.
+// Registration of the two-state tween components with the content loader.
 namespace Ember {
 class ComponentRegistry;
 }

@@ -6,7 +6,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/Ref.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 #include "game/foundation/tween/Tweenable.h"
 #include "game/foundation/tween/TwoStateTween.h"
 

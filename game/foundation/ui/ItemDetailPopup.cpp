@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiModule.h"
-#include "game/foundation/TextUtils.h"
+#include "game/foundation/base/TextUtils.h"
 
 namespace Vesmark {
 

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -34,8 +34,8 @@ void UIButton::OnMove(Ember::AxisEventData&) { PointerMove.Invoke(); }
 
 void UIButton::Press() {
   if (!isInteractable) return;
-  UiFeedback::Haptic(hapticType);
-  UiFeedback::PlaySound(audioClick);
+  UIFeedback::Haptic(hapticType);
+  UIFeedback::PlaySound(audioClick);
   PointerDown.Invoke();
   isLongPress = true;
   pressTimer = pressDuration;

@@ -5,7 +5,7 @@
 #include "engine/events/EventBus.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Label.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -43,8 +43,8 @@ void UIButtonSelector::Value(const std::string& text) {
 }
 
 void UIButtonSelector::OnPointerDown(Ember::PointerEventData&) {
-  UiFeedback::Haptic(hapticType);
-  UiFeedback::PlaySound(audioClick);
+  UIFeedback::Haptic(hapticType);
+  UIFeedback::PlaySound(audioClick);
   PointerDown.Invoke();
 }
 

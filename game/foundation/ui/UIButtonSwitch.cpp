@@ -2,7 +2,7 @@
 
 #include "engine/events/EventBus.h"
 #include "engine/runtime/Engine.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -23,8 +23,8 @@ void UIButtonSwitch::State(bool on) {
 }
 
 void UIButtonSwitch::OnPointerDown(Ember::PointerEventData&) {
-  UiFeedback::Haptic(hapticType);
-  UiFeedback::PlaySound(audioClick);
+  UIFeedback::Haptic(hapticType);
+  UIFeedback::PlaySound(audioClick);
   PointerDown.Invoke();
   const bool flipped = !state;
   State(flipped);

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/foundation/tween/TweenAlpha.h"
 #include "game/foundation/tween/TweenScale.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -40,7 +40,7 @@ void UIClickCircleArea::OnPointerDown(Ember::PointerEventData& e) {
   if (Ember::RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, e.position, local))
     circle->GetTransform().SetLocalPosition({local.x, local.y, 0});
   circle->Show();
-  UiFeedback::Haptic(hapticType);
+  UIFeedback::Haptic(hapticType);
 }
 
 }  // namespace Vesmark

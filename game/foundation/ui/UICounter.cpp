@@ -5,9 +5,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/foundation/TextUtils.h"
+#include "game/foundation/base/TextUtils.h"
 #include "game/foundation/tween/TweenScale.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -28,7 +28,7 @@ void UICounter::Awake() {
 void UICounter::Count(int value) {
   if (value > count) {
     if (TweenScale* up = tweenScale_up.Get()) up->ForceIn();
-    UiFeedback::PlaySound(audioAdd);
+    UIFeedback::PlaySound(audioAdd);
   } else if (value < count) {
     if (TweenScale* down = tweenScale_Down.Get()) down->ForceIn();
   }

@@ -1,7 +1,7 @@
 #include "game/foundation/ui/UIPage.h"
 
 #include "engine/object/GameObject.h"
-#include "game/foundation/ui/UiFeedback.h"
+#include "game/foundation/ui/UIFeedback.h"
 
 namespace Vesmark {
 
@@ -32,14 +32,14 @@ void UIPage::Start() {
 Ember::Routine UIPage::ShowRoutine() {
   co_await Ember::WaitForSecondsRealtime{delayIn};
   state = true;
-  UiFeedback::PlaySound(audioIn);
+  UIFeedback::PlaySound(audioIn);
   onIn.Invoke();
 }
 
 Ember::Routine UIPage::HideRoutine() {
   co_await Ember::WaitForSecondsRealtime{delayOut};
   state = false;
-  UiFeedback::PlaySound(audioOut);
+  UIFeedback::PlaySound(audioOut);
   if (disactiveWhenOut) StartCoroutine(DeactivateRoutine());
   onOut.Invoke();
 }

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "game/foundation/ui/UIFeedback.h"
 #include "game/foundation/ui/UIPopTipItem.h"
-#include "game/foundation/ui/UiFeedback.h"
 
 namespace Vesmark {
 
@@ -50,7 +50,7 @@ void UIPopTip::ShowNext() {
   }
   UIPopTipItem* item = TakeItem();
   if (!item) return;
-  UiFeedback::PlaySound(item->audioIn);
+  UIFeedback::PlaySound(item->audioIn);
   item->Type(info.type);
   item->Value(std::move(info.value));
   item->Reset();

@@ -3,7 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
-#include "game/core/DataManager.h"
+#include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/tutorial/NoviceManager.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/store/FileSystem.h"
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/TempFolder.h"
-#include "game/core/GlobalData.h"
+#include "game/core/config/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark::Testing {
 

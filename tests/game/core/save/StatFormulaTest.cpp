@@ -2,9 +2,9 @@
 // the fraction toward zero (also below zero); fire interval and spread never go below 0.
 #include <gtest/gtest.h>
 
+#include "game/core/config/WeaponManager.h"
 #include "game/core/save/PlayerVehicleData.h"
 #include "game/core/save/PlayerWeaponData.h"
-#include "game/core/save/WeaponManager.h"
 #include "tests/game/core/save/SaveTestSupport.h"
 
 namespace Vesmark {
@@ -202,7 +202,7 @@ TEST(TruncateToInt, DropsTheFractionTowardZeroAndStaysInRange) {
   EXPECT_EQ(TruncateToInt(std::nanf("")), 0);
 }
 
-TEST(WeaponManagerLookups, FindTheFirstWeaponByNameOrOwnIdOrNone) {
+TEST(WeaponManagerLookups, FindTheFirstWeaponByNameOrOwnIDOrNone) {
   GlobalData g = Testing::SmallCatalogue();
   g.allWeaponList[2].weaponName = "W1";
   g.allWeaponList[2].weaponId = 1;

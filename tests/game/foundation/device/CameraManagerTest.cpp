@@ -45,7 +45,7 @@ TEST_F(CameraManagerTest, BeforeItsFirstFrameOnlyTheNamedCameraStaysActive) {
 
 Ember::Camera* gUiCamera = nullptr;
 
-TEST_F(CameraManagerTest, TheUiCameraIsStackedAloneOnTheMainCamera) {
+TEST_F(CameraManagerTest, TheUICameraIsStackedAloneOnTheMainCamera) {
   auto* mainCamera = engine.CreateObject("Main Camera")->AddComponent<Ember::Camera>();
   auto* stale = engine.CreateObject("Old Overlay")->AddComponent<Ember::Camera>();
   gUiCamera = engine.CreateObject("UI Camera")->AddComponent<Ember::Camera>();
@@ -53,9 +53,9 @@ TEST_F(CameraManagerTest, TheUiCameraIsStackedAloneOnTheMainCamera) {
   stale->renderType = Ember::CameraRenderType::Overlay;
   mainCamera->AddToStack(*stale);
   cameras->main = mainCamera;
-  CameraManager::SetUiCameraSource([] { return gUiCamera; });
+  CameraManager::SetUICameraSource([] { return gUiCamera; });
   Frames(1);
-  CameraManager::SetUiCameraSource(nullptr);
+  CameraManager::SetUICameraSource(nullptr);
   ASSERT_EQ(mainCamera->stack.size(), 1u);
   EXPECT_EQ(mainCamera->stack[0].Get(), gUiCamera);
 }

@@ -11,7 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
-#include "game/foundation/Events.h"
+#include "game/foundation/base/Events.h"
 #include "game/foundation/device/InputManager.h"
 #include "tests/game/foundation/device/DeviceFixture.h"
 

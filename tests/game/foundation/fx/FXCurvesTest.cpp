@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/fx/FXCurves.h"
-#include "tests/game/foundation/fx/FxTestSupport.h"
+#include "tests/game/foundation/fx/FXTestSupport.h"
 
 namespace Vesmark {
 namespace {
@@ -65,7 +65,7 @@ std::vector<CurveCase> Cases() {
   };
 }
 
-class FXCurveComponents : public Testing::FxFixture, public ::testing::WithParamInterface<CurveCase> {
+class FXCurveComponents : public Testing::FXFixture, public ::testing::WithParamInterface<CurveCase> {
  protected:
   FXCurveBase* Make(bool loop) {
     object = Dormant("Effect");
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Each, FXCurveComponents, ::testing::ValuesIn(Cases()),
 
 // ---- component-specific rules ---------------------------------------------------------------
 
-class FXAlphaCurveTest : public Testing::FxFixture {};
+class FXAlphaCurveTest : public Testing::FXFixture {};
 
 TEST_F(FXAlphaCurveTest, ResetStartsTheFlashOverAtOnce) {
   Ember::GameObject* text = Dormant("AmmoText");
@@ -254,8 +254,8 @@ TEST(FXRotationCurveRule, AxesSwitchedOffKeepTheirInitialAngles) {
   spin->curve = Ember::Curve::Linear(0, 0, 1, 80);
   spin->z = true;
   o->SetActive(true);
-  engine.Tick(Testing::kFxFrame);  // Start shows curve(0), then the first step
-  for (int i = 0; i < 29; ++i) engine.Tick(Testing::kFxFrame);
+  engine.Tick(Testing::kFXFrame);  // Start shows curve(0), then the first step
+  for (int i = 0; i < 29; ++i) engine.Tick(Testing::kFXFrame);
   Ember::Vec3 e = o->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(e.x, 10, 1e-2f);
   EXPECT_NEAR(e.y, 20, 1e-2f);

@@ -5,14 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "game/foundation/fx/FXLineRendererCircle.h"
-#include "tests/game/foundation/fx/FxTestSupport.h"
+#include "tests/game/foundation/fx/FXTestSupport.h"
 
 namespace Vesmark {
 namespace {
 
 using Testing::ExpectNear;
 
-class FXLineRendererCircleTest : public Testing::FxFixture {
+class FXLineRendererCircleTest : public Testing::FXFixture {
  protected:
   FXLineRendererCircle* MakeRing() {
     ringObject = Dormant("Ring");

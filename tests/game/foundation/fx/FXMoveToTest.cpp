@@ -2,7 +2,7 @@
 
 #include "engine/core/Curve.h"
 #include "game/foundation/fx/FXMoveTo.h"
-#include "tests/game/foundation/fx/FxTestSupport.h"
+#include "tests/game/foundation/fx/FXTestSupport.h"
 
 namespace Vesmark {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using Testing::ExpectNear;
 using MoveType = FXMoveTo::MoveType;
 
-class FXMoveToTest : public Testing::FxFixture {
+class FXMoveToTest : public Testing::FXFixture {
  protected:
   // A mover at the origin heading for `to`, with its fields set before it wakes.
   FXMoveTo* MakeMover(MoveType type, Ember::Vec3 to) {

@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/fx/FXUtils.h"
-#include "tests/game/foundation/fx/FxTestSupport.h"
+#include "tests/game/foundation/fx/FXTestSupport.h"
 
 namespace Vesmark {
 namespace {
@@ -59,7 +59,7 @@ class StartScaleProbe : public Ember::Component {
   Ember::Vec3 scale;
 };
 
-class FXUtilsTest : public Testing::FxFixture {
+class FXUtilsTest : public Testing::FXFixture {
  protected:
   FXUtilsTest() {
     content.WriteTemplate("Spark", kSpark);

@@ -27,12 +27,14 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIButton.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "game/foundation/ui/UIPage.h"
-#include "game/foundation/ui/UiKitComponents.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vesmark {
@@ -49,9 +51,9 @@ using TempDir = Ember::Testing::TempFolder;
 Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
-  RegisterSdkComponents(registry);
+  RegisterSDKComponents(registry);
   RegisterTweenComponents(registry);
-  RegisterUiKitComponents(registry);
+  RegisterUIKitComponents(registry);
   RegisterOpenComponents(registry);
   return {.seed = 3, .contentDir = std::move(contentDir)};
 }

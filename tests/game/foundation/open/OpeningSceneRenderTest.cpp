@@ -19,10 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
+#include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
+#include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/tween/TweenComponents.h"
-#include "game/foundation/ui/UiKitComponents.h"
+#include "game/foundation/ui/UIKitComponents.h"
 #include "tests/support/PictureChecks.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,9 +45,9 @@ class OpeningSceneRenderTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
-    RegisterSdkComponents(registry);
+    RegisterSDKComponents(registry);
     RegisterTweenComponents(registry);
-    RegisterUiKitComponents(registry);
+    RegisterUIKitComponents(registry);
     RegisterOpenComponents(registry);
   }
   void TearDown() override {

@@ -16,7 +16,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/foundation/tween/PostProcessVolume.h"
+#include "game/foundation/device/PostProcessVolume.h"
 #include "game/foundation/tween/Tweenable.h"
 #include "tests/engine/EngineFixture.h"
 

@@ -9,6 +9,7 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/foundation/device/DeviceComponents.h"
 #include "game/foundation/tween/TweenActive.h"
 #include "game/foundation/tween/TweenAlpha.h"
 #include "game/foundation/tween/TweenAudio.h"
@@ -377,6 +378,7 @@ TEST_F(TweenComponents, DestroyedObjectOrComponentIsNeverWrittenAgain) {
 TEST_F(TweenComponents, RegisteredForContentWithTheirFields) {
   Ember::ComponentRegistry registry;
   RegisterTweenComponents(registry);
+  RegisterDeviceComponents(registry);  // the post-processing volume the weight tween animates
   const char* names[] = {
       "TweenActive",   "TweenAlpha", "TweenAudioPitch",   "TweenAudioVolume",      "TweenColor",    "TweenIntensity",
       "TweenMaterial", "TweenMPB",   "TweenOutlineWidth", "TweenParticleEmission", "TweenPosition", "TweenRotation",

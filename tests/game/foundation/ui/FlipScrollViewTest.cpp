@@ -10,15 +10,15 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/foundation/ui/FlipScrollView.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
 constexpr float kPageWidth = 1080;
 constexpr float kPageHeight = 600;
 
-class FlipScrollViewTest : public UiKitFixture {
+class FlipScrollViewTest : public UIKitFixture {
  protected:
   // A full-width viewport in the middle of the screen over `pages` pages side by side (or one
   // above the other), content that follows the finger exactly.
@@ -249,4 +249,4 @@ TEST_F(FlipScrollViewTest, AutoInitStartsOnPageZeroBeforeTheFirstFrame) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

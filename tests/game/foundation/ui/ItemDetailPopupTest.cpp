@@ -5,12 +5,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/ui/ItemDetailPopup.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
-class ItemDetailPopupTest : public UiKitFixture {
+class ItemDetailPopupTest : public UIKitFixture {
  protected:
   ItemDetailPopupTest() {
     Ember::RectTransform& box = Box("Detail Popup", nullptr, {}, {400, 200});
@@ -91,7 +91,7 @@ TEST_F(ItemDetailPopupTest, PausedGameCannotCloseIt) {
   EXPECT_FALSE(popup->canHide);
 }
 
-TEST_F(UiKitFixture, DetailPopupOnACameraCanvasGoesThroughTheUiCamera) {
+TEST_F(UIKitFixture, DetailPopupOnACameraCanvasGoesThroughTheUICamera) {
   Ember::GameObject* cameraObject = engine.CreateObject("UI Camera");
   cameraObject->GetTransform().SetPosition({0, 0, -10});
   auto* camera = cameraObject->AddComponent<Ember::Camera>();
@@ -115,4 +115,4 @@ TEST_F(UiKitFixture, DetailPopupOnACameraCanvasGoesThroughTheUiCamera) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

@@ -10,12 +10,12 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/foundation/ui/UIButton.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
-class UIButtonTest : public UiKitFixture {
+class UIButtonTest : public UIKitFixture {
  protected:
   UIButtonTest() {
     object = &Target("Button", nullptr, {0, 0}, {300, 120});
@@ -170,4 +170,4 @@ TEST_F(UIButtonTest, NavigationMoveRaisesPointerMoveEvenWhenLocked) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

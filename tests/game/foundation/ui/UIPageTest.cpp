@@ -10,9 +10,9 @@
 
 #include "engine/object/Ref.h"
 #include "game/foundation/ui/UIPage.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
 enum class Act { Show, Hide, Deactivate, Activate, Destroy };
@@ -46,7 +46,7 @@ struct PageRow {
 
 void PrintTo(const PageRow& row, std::ostream* os) { *os << row.behaviour; }
 
-class UIPageRequests : public UiKitFixture, public ::testing::WithParamInterface<PageRow> {};
+class UIPageRequests : public UIKitFixture, public ::testing::WithParamInterface<PageRow> {};
 
 TEST_P(UIPageRequests, LatestRequestWins) {
   const PageRow& row = GetParam();
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Races, UIPageRequests,
                            return name;
                          });
 
-TEST_F(UiKitFixture, PageTriggerInOnStartRaisesOnInOnceWithoutSoundOrState) {
+TEST_F(UIKitFixture, PageTriggerInOnStartRaisesOnInOnceWithoutSoundOrState) {
   auto* page = Box("Page", nullptr, {}, {100, 100}).GetGameObject().AddComponent<UIPage>();
   page->triggerInOnStart = true;
   page->audioIn = "page_in";
@@ -233,7 +233,7 @@ class TickingPage : public UIPage {
   }
 };
 
-TEST_F(UiKitFixture, PageRequestStopsTheDerivedPagesOwnRoutinesButNotItsDelayedCalls) {
+TEST_F(UIKitFixture, PageRequestStopsTheDerivedPagesOwnRoutinesButNotItsDelayedCalls) {
   auto* page = Box("Page", nullptr, {}, {100, 100}).GetGameObject().AddComponent<TickingPage>();
   for (bool show : {true, false}) {
     page->StartTicking();
@@ -251,4 +251,4 @@ TEST_F(UiKitFixture, PageRequestStopsTheDerivedPagesOwnRoutinesButNotItsDelayedC
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

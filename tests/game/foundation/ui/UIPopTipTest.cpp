@@ -9,12 +9,12 @@
 #include "engine/ui/Label.h"
 #include "game/foundation/ui/UIPopTip.h"
 #include "game/foundation/ui/UIPopTipItem.h"
-#include "tests/game/foundation/ui/UiKitFixture.h"
+#include "tests/game/foundation/ui/UIKitFixture.h"
 
-namespace Vesmark::UiKitTest {
+namespace Vesmark::UIKitTest {
 namespace {
 
-class UIPopTipTest : public UiKitFixture {
+class UIPopTipTest : public UIKitFixture {
  protected:
   UIPopTipTest() {
     area = &Box("Tips", nullptr, {0, 300}, {800, 400}).GetGameObject();
@@ -195,4 +195,4 @@ TEST_F(UIPopTipTest, BrokenContentDropsTipsWithOneLine) {
 }
 
 }  // namespace
-}  // namespace Vesmark::UiKitTest
+}  // namespace Vesmark::UIKitTest

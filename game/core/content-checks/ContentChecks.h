@@ -1,0 +1,80 @@
+#pragma once
+// Inside the content validator: the context every group of checks reports to, and the groups.
+// Not for use outside ContentValidator.
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/config/ConfigAssets.h"
+#include "game/core/content-checks/ContentValidator.h"
+
+namespace Vesmark::ContentChecks {
+
+enum class RefKind { Template, Scene, Sprite, Sound, Material, Profile };
+
+// Whether a reference belongs to the battle's content and whether it may be empty.
+enum class RefScope { Battle, Shared };
+enum class RefNeed { Required, Optional };
+
+// Value texts for problems: numbers as the game prints them, texts quoted, members by name.
+std::string Show(int value);
+std::string Show(float value);
+std::string Show(const std::string& text);
+template <NamedEnum E>
+std::string Show(E value) {
+  std::string_view name = EnumName(value);
+  return name.empty() ? Show(ToInt(value)) : std::string(name);
+}
+std::string Entries(std::size_t count);  // "3 entries"
+
+class Context {
+ public:
+  Context(const ConfigAssets& assets, const ConfigAssetNames& names, std::filesystem::path contentDir,
+          const ContentCheckOptions& options, ContentCheckReport& report);
+
+  const ConfigAssets& assets;
+  const GlobalData& global;
+  const PrefabCategory& catalogue;
+  const std::string globalFile;
+  const std::string catalogueFile;
+  const std::string factionFile;
+  const std::string qualityFile;
+  ContentCheckReport& report;
+
+  void Problem(const std::string& file, std::string field, std::string value, std::string message);
+  void Global(std::string field, std::string value, std::string message) {
+    Problem(globalFile, std::move(field), std::move(value), std::move(message));
+  }
+
+  // A named template, scene, sprite, sound, material or profile.
+  void Reference(const std::string& file, const std::string& field, const std::string& name, RefKind kind,
+                 RefScope scope, RefNeed need);
+
+  // A list that holds one entry per member of an enumeration (or `expected` entries).
+  template <typename T>
+  bool ExactCount(const std::string& file, const std::string& field, const std::vector<T>& list,
+                  std::size_t expected, std::string_view per) {
+    if (list.size() == expected) return true;
+    Problem(file, field, Entries(list.size()), fmt::format("needs exactly {} ({})", expected, per));
+    return false;
+  }
+
+ private:
+  bool FolderExists(RefKind kind);
+  bool Resolves(RefKind kind, const std::string& name);
+
+  std::filesystem::path contentDir_;
+  ContentCheckOptions options_;
+  std::map<RefKind, bool> folderExists_;
+  std::map<RefKind, std::set<std::string>> stems_;  // names present in the folders matched by stem
+};
+
+void CheckItems(Context& c);       // weapons, equipment, vehicles, fragments, supplies, limits
+void CheckCampaign(Context& c);    // chapters, challenge areas, the endless mode and its bonuses
+void CheckShop(Context& c);        // draw pools, daily and coin shop, prices, sign-in, chapter bonuses
+void CheckCatalogue(Context& c);   // the catalogue's lists and texts, factions, quality levels
+
+}  // namespace Vesmark::ContentChecks

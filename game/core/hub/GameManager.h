@@ -1,0 +1,116 @@
+#pragma once
+// The hub of the start scene and of the whole run: it comes into being with the first load of
+// "SC Start", keeps itself across loads, logs the player in once, runs the log-in clock, and
+// owns the save sections through which every manager's state reaches the saved state, under the
+// tutorial's gates. Also the three settings, quitting and the debug reset.
+//
+// Later copies of the hub (every reload of the start scene) remove themselves when created
+// (Singleton). The five managers sit on the children "ShopManager", "EquipmentManager",
+// "LevelManager", "SundryManager" and "NoviceGuideManager" and are reached through the
+// interfaces of HubManagers.h; a child without its manager yet is skipped.
+#include <string>
+
+#include "engine/console/DeveloperConsole.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+#include "engine/object/Ref.h"
+#include "game/core/hub/HubManagers.h"
+#include "game/foundation/base/Singleton.h"
+
+namespace Vesmark {
+
+class GameManager : public Singleton<GameManager> {
+  EMBER_COMPONENT(GameManager)
+
+ public:
+  static constexpr int CN_ONE_DAY_Minutes = 1440;
+  static constexpr int CN_ONE_HOUR_Minutes = 60;
+  static constexpr int kTargetFrameRate = 60;
+
+  // A manager component reached through its interface; reads as none once the component is gone.
+  template <typename I>
+  class ManagerLink {
+   public:
+    I* Get() const { return owner_ ? manager_ : nullptr; }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    void Set(Ember::Component* owner, I* manager) {
+      owner_ = owner;
+      manager_ = manager;
+    }
+
+   private:
+    Ember::Ref<Ember::Component> owner_;
+    I* manager_ = nullptr;
+  };
+
+  bool isLog = false;
+  // Whether the log-in took the new player's path (the run's report shows it).
+  bool firstRunAtLogIn = false;
+  ManagerLink<IShopManager> shopManager;
+  ManagerLink<IEquipmentManager> equipmentManager;
+  ManagerLink<ILevelManager> levelManager;
+  ManagerLink<ISundryManager> sundryManager;
+  ManagerLink<INoviceManager> noviceManager;
+  Ember::Color originBackGroundColor;  // taken on entering a level scene
+
+  // Log-in (run once per run by Register).
+  void GameLogIn();
+
+  // Clock.
+  void SaveLogTimeData();
+  void ReSaveLogTimeData();
+  int GetHangUpSpanMinutes() const;
+  bool IsRefreshDailyShop();
+  void RefreshDailyShop();
+  static int GetSubDays(const Ember::DateTime& start, const Ember::DateTime& end);
+  static int GetSubMinutes(const Ember::DateTime& start, const Ember::DateTime& end);
+  static int GetSubSeconds(const Ember::DateTime& start, const Ember::DateTime& end);
+  static std::string GetNextDayMidnightSpan();
+  static std::string ConvertMinToHM(int totalMinutes);
+  static std::string GetCurTimeString();
+
+  // Save sections: each copies its managers' state into the saved state; `openNovice` asks the
+  // tutorial's gate first (a closed gate skips the copy and the write); `isSave` writes the file.
+  void SaveShopData(bool isSave, bool openNovice);
+  void SaveFightData(bool isSave, bool openNovice);
+  void SaveSundryData(bool isSave, bool openNovice);
+  // The ordinary save point: the shop and fight sections under their gates, then the file.
+  void SaveGameData();
+  // The tutorial's save: every section ungated, then the stage and the three guide flags.
+  void SaveNoviceGuideData(bool isSave);
+  static void WriteSaveFile();
+  static void SaveCurrency();
+
+  // Settings.
+  void SetHasSound(bool has, bool isSave);
+  void SetHasHaptic(bool has, bool isSave);
+  void SetHasGreenScreen(bool has);
+  bool EnableGreenScreen() const { return enableGreenScreen; }
+  void SetEnableGreenScreen(bool value);
+
+  // Writes the file and ends the app.
+  void QuitGame();
+  // Debug: deletes the save, starts this run over as a new player, reloads the start scene.
+  void OnClickResetGameBtn();
+
+  // The developer console, made on first use and kept for the run.
+  static Ember::DeveloperConsole* Console();
+
+  // The gates as the hub asks them; a missing tutorial manager counts as the guide switched off.
+  bool CanSaveShop() const;
+  bool CanSaveFight() const;
+  bool CanSaveSundry() const;
+  bool IsStartRecordTime() const;
+
+ protected:
+  void Register() override;
+
+ private:
+  void FindManagers();
+
+  bool enableGreenScreen = false;
+  static inline Ember::Ref<Ember::DeveloperConsole> console;
+};
+
+}  // namespace Vesmark

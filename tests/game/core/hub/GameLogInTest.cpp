@@ -1,0 +1,206 @@
+// The log-in: which path it takes, what it leaves in the saved state and the file, and the order
+// in which it calls the managers.
+#include <nlohmann/json.hpp>
+
+#include "game/core/save/PlayerManager.h"
+#include "game/foundation/audio/AudioManager.h"
+#include "game/foundation/device/HapticManager.h"
+#include "tests/game/core/hub/StartupTestSupport.h"
+
+namespace Vesmark::Testing {
+namespace {
+
+using S = NoviceGuideState;
+
+struct LogInCase {
+  const char* name;
+  bool hasSave;
+  const char* savedVersion;  // with a save
+  S stage;                   // the saved tutorial stage
+  // Expected afterwards.
+  bool firstRun;
+  int gold;  // -1: initMoney
+  TIME first, last, logIn;
+  int week, day;
+  S stageAfter;
+  Journal calls;
+};
+
+// The clock reads 2026-03-10 09:30:00; a returning player first logged in on 2026-03-01 08:00
+// and last on 2026-03-09 20:00 (810 minutes ago), was in week 1 day 1, and has 4321 gold.
+const TIME kNow = Stamp(2026, 3, 10, 9, 30, 0);
+const TIME kFirst = Stamp(2026, 3, 1, 8, 0, 0);
+const TIME kLast = Stamp(2026, 3, 9, 20, 0, 0);
+
+const LogInCase kCases[] = {
+    // Nothing saved: the first-run path, every stamp now, the managers set up for a new player
+    // in order; the early tutorial closes both gated sections of the first save.
+    {"NewPlayer",
+     false,
+     "",
+     S::第一次战斗,
+     true,
+     -1,
+     kNow,
+     kNow,
+     kNow,
+     1,
+     1,
+     S::第一次战斗,
+     {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
+    // A save of another version starts over as a new player; its gold does not survive.
+    {"VersionMismatch",
+     true,
+     "0.9",
+     S::解锁商店,
+     true,
+     -1,
+     kNow,
+     kNow,
+     kNow,
+     1,
+     1,
+     S::第一次战斗,
+     {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
+    // Stage 2: the clock stands still at the first log-in; no idle income, no refresh.
+    {"StageBelowClock",
+     true,
+     "1.0",
+     S::解锁装备界面,
+     false,
+     4321,
+     kFirst,
+     kFirst,
+     kFirst,
+     1,
+     1,
+     S::解锁装备界面,
+     {"sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0", "shop.Timer:0"}},
+    // Stage 4: the clock runs (day 9 after the first: week 2 day 3, a new sign-in week) but idle
+    // income is still held back; 810 minutes refresh the daily shop, which moves the stamps again.
+    {"StageAboveClock",
+     true,
+     "1.0",
+     S::解锁挂机,
+     false,
+     4321,
+     kFirst,
+     kNow,
+     kNow,
+     2,
+     3,
+     S::解锁挂机,
+     {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0", "shop.Refresh"}},
+    // Stage 5: idle income for the 810 minutes since the last log-in, counted before the refresh.
+    {"StageWithIdleIncome",
+     true,
+     "1.0",
+     S::第三次战斗,
+     false,
+     4321,
+     kFirst,
+     kNow,
+     kNow,
+     2,
+     3,
+     S::第三次战斗,
+     {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:810", "shop.Refresh"}},
+};
+
+class GameLogInTable : public StartupTest, public ::testing::WithParamInterface<LogInCase> {};
+
+TEST_P(GameLogInTable, LeavesTheStateTheCaseExpects) {
+  const LogInCase& c = GetParam();
+  if (c.hasSave) {
+    WriteReturningSave(c.stage, kFirst, kLast);
+    if (std::string(c.savedVersion) != Config().versionId) {
+      // Rewrite the same save under another version.
+      LivePlayerData().Load();
+      LivePlayerData().versionId = c.savedVersion;
+      ASSERT_TRUE(LivePlayerData().Save());
+      LivePlayerData() = PlayerData{};
+    }
+  }
+
+  GameManager* hub = MakeHub();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_TRUE(hub->isLog);
+
+  const PlayerData& data = LivePlayerData();
+  EXPECT_EQ(hub->firstRunAtLogIn, c.firstRun);
+  EXPECT_FALSE(data.isFirstEnterGame);
+  EXPECT_EQ(data.goldCoin, c.gold < 0 ? Config().initMoney : c.gold);
+  EXPECT_EQ(data.firstLogInTime, c.first);
+  EXPECT_EQ(data.lastLogInTime, c.last);
+  EXPECT_EQ(data.logInTime, c.logIn);
+  EXPECT_EQ(data.curWeekID, c.week);
+  EXPECT_EQ(data.curDayID, c.day);
+  EXPECT_EQ(Novice(*hub).noviceGuideState, c.stageAfter);
+  EXPECT_EQ(journal, c.calls);
+  EXPECT_EQ(engine.GetTime().TargetFrameRate(), 60);
+
+  // What the file holds is what memory holds.
+  ASSERT_TRUE(SaveManager::LoadGameData().has_value());
+  EXPECT_EQ(*SaveManager::LoadGameData(), data.ToSaveData());
+  EXPECT_EQ(SaveManager::LoadGoldCoin(), data.goldCoin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameLogInTable, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, FirstRunWritesTheFileWithItsThreeKeys) {
+  MakeHub(/*withManagers=*/false);
+  const nlohmann::json file = nlohmann::json::parse(ReadBytes(dir / SaveManager::kFileName));
+  ASSERT_TRUE(file.is_object());
+  for (const char* key : {"GameData", "GoldCoin", "DevelopPoint"}) EXPECT_TRUE(file.contains(key)) << key;
+  EXPECT_EQ(SaveManager::LoadGoldCoin(), Config().initMoney);
+}
+
+TEST_F(StartupTest, FirstRunWritesOnceForTheGoldThenTwiceForTheWholeState) {
+  const int before = fs.CountCalls(FsOp::Write);
+  MakeHub(/*withManagers=*/false);
+  // The gold through the currency facade, SaveGameData, then the end of the log-in: one
+  // replacement of the file each.
+  EXPECT_EQ(fs.CountCalls(FsOp::Write) - before, 3);
+}
+
+TEST_F(StartupTest, ASecondHubRemovesItselfAndLogsInNoMore) {
+  GameManager* first = MakeHub();
+  journal.clear();
+  Ember::Ref<GameManager> second = MakeHub();
+  EXPECT_FALSE(second);
+  EXPECT_EQ(GameManager::Instance(), first);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(first->GetGameObject().IsKeptAcrossLoads());
+}
+
+TEST_F(StartupTest, TheSavedSettingsAreAppliedAfterTheLogIn) {
+  WriteReturningSave(S::引导结束, kFirst, kLast);
+  LivePlayerData().Load();
+  LivePlayerData().enableSound = false;
+  LivePlayerData().enableHaptic = false;
+  ASSERT_TRUE(LivePlayerData().Save());
+  LivePlayerData() = PlayerData{};
+
+  MakeHub();
+  AudioManager* audio = AudioManager::Registered();
+  ASSERT_NE(audio, nullptr);
+  EXPECT_FALSE(audio->Enabled());
+  EXPECT_EQ(audio->MusicVolume(), 0);
+  EXPECT_EQ(audio->SfxVolume(), 0);
+  ASSERT_NE(HapticManager::Registered(), nullptr);
+  EXPECT_FALSE(HapticManager::Registered()->Enabled());
+}
+
+TEST_F(StartupTest, AMissingTutorialChildIsNamedAndCountsAsTheGuideOff) {
+  Ember::Scene* scene = &engine.ActiveScene();
+  Ember::GameObject* root = engine.CreateUnbornObject("GameManager", nullptr, scene);
+  GameManager* hub = root->AddComponent<GameManager>();
+  engine.Birth(*root);
+  EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "has no child \"NoviceGuideManager\""));
+  EXPECT_TRUE(hub->CanSaveShop());
+  EXPECT_TRUE(hub->IsStartRecordTime());
+}
+
+}  // namespace
+}  // namespace Vesmark::Testing

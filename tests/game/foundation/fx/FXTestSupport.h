@@ -1,0 +1,54 @@
+#pragma once
+// An engine over a content folder of the test's own (templates for the pool), stepped at 1/60 s,
+// with the engine and effect components registered.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "game/foundation/fx/FXComponents.h"
+#include "tests/support/TempContent.h"
+#include "tests/support/VecExpectations.h"
+
+namespace Vesmark::Testing {
+
+constexpr double kFXFrame = 1.0 / 60.0;
+
+class FXFixture : public ::testing::Test {
+ protected:
+  FXFixture() {
+    Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterFXComponents(Ember::ComponentRegistry::Global());
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine.Tick(kFXFrame);
+  }
+  void Seconds(double seconds) {
+    for (double t = 0; t + 1e-9 < seconds; t += kFXFrame) engine.Tick(kFXFrame);
+  }
+
+  // An object that wakes only when Wake is called, so a test sets every field (and every base
+  // value the components read when they wake) first, as a content document would.
+  Ember::GameObject* Dormant(const std::string& name, Ember::GameObject* parent = nullptr) {
+    Ember::GameObject* o = engine.CreateObject(name, parent);
+    o->SetActive(false);
+    return o;
+  }
+  static void Wake(Ember::GameObject* o) { o->SetActive(true); }
+
+  Ember::Testing::TempContent content;  // before the engine: its folder must exist while the engine reads it
+  Ember::Engine engine{Ember::EngineOptions{.seed = 5, .contentDir = content.Path()}};
+};
+
+using Ember::Testing::ExpectNear;
+
+}  // namespace Vesmark::Testing
