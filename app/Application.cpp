@@ -144,8 +144,8 @@ int Application::Play(RunSummary& summary) {
   } else {
     Ember::WindowOptions windowOptions;
     if (options_.windowSize)
-      windowOptions.size = Ember::Vec2{static_cast<float>(options_.windowSize->width),
-                                       static_cast<float>(options_.windowSize->height)};
+      windowOptions.size =
+          Ember::Vec2{static_cast<float>(options_.windowSize->width), static_cast<float>(options_.windowSize->height)};
     windowOptions.vsync = !options_.screenshot;
     std::string error;
     std::unique_ptr<Ember::GameWindow> window = Ember::GameWindow::Open(*engine_, windowOptions, error);

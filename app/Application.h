@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game from a parsed command line: data folder, engine, start scene, the frame
-// loop, then the report and the tree dump; or, with --check-content, only the content check. Game modules plug their scenario steps, report
-// sections and tree-dump keys in here.
+// loop, then the report and the tree dump; or, with --check-content, only the content check. Game modules plug their
+// scenario steps, report sections and tree-dump keys in here.
 #include <memory>
 #include <string>
 

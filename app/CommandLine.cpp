@@ -61,11 +61,11 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--headless", Takes::Nothing},    {"--data-dir", Takes::Value},  {"--content-dir", Takes::Value},
-    {"--seed", Takes::Value},          {"--frames", Takes::Value},    {"--scenario", Takes::Value},
-    {"--report", Takes::Value},        {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
-    {"--help", Takes::Nothing},        {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
-    {"--ads", Takes::Value},           {"--login", Takes::Value},     {"--window", Takes::Value},
+    {"--headless", Takes::Nothing}, {"--data-dir", Takes::Value},  {"--content-dir", Takes::Value},
+    {"--seed", Takes::Value},       {"--frames", Takes::Value},    {"--scenario", Takes::Value},
+    {"--report", Takes::Value},     {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
+    {"--help", Takes::Nothing},     {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
+    {"--ads", Takes::Value},        {"--login", Takes::Value},     {"--window", Takes::Value},
     {"--screenshot", Takes::Value},
 };
 
@@ -250,8 +250,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
   }
 
   if (o.headless && (o.windowSize || o.screenshot))
-    return Failure(fmt::format("{} needs the window and cannot go with --headless",
-                               o.windowSize ? "--window" : "--screenshot"));
+    return Failure(
+        fmt::format("{} needs the window and cannot go with --headless", o.windowSize ? "--window" : "--screenshot"));
   // A window without a display (CI) is never closed, so the picture needs a planned end.
   if (o.screenshot && !o.frames && !o.scenario) return Failure("--screenshot needs --frames N or --scenario FILE");
 

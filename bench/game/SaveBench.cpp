@@ -141,7 +141,7 @@ void BM_RecordFromJson(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Vesmark::SaveDataFromJson(j, why));
 }
 BENCHMARK(BM_RecordFromJson)->Unit(benchmark::kMillisecond);
-}
+}  // namespace
 namespace {
 void BM_JsonCompactDumpParse(benchmark::State& state) {
   const Vesmark::GlobalData g = LateGameCatalogue();
@@ -159,16 +159,22 @@ BENCHMARK(BM_JsonDumpOnly)->Unit(benchmark::kMillisecond);
 void BM_JsonCopy(benchmark::State& state) {
   const Vesmark::GlobalData g = LateGameCatalogue();
   const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  for (auto _ : state) { nlohmann::json c = j; benchmark::DoNotOptimize(c); }
+  for (auto _ : state) {
+    nlohmann::json c = j;
+    benchmark::DoNotOptimize(c);
+  }
 }
 BENCHMARK(BM_JsonCopy)->Unit(benchmark::kMillisecond);
-}
+}  // namespace
 namespace {
 nlohmann::json Positional(const nlohmann::json& j, bool top) {
   if (j.is_object()) {
     nlohmann::json out = top ? nlohmann::json::object() : nlohmann::json::array();
     for (auto& [k, v] : j.items()) {
-      if (top) out[k] = Positional(v, false); else out.push_back(Positional(v, false));
+      if (top)
+        out[k] = Positional(v, false);
+      else
+        out.push_back(Positional(v, false));
     }
     return out;
   }
@@ -189,7 +195,10 @@ BENCHMARK(BM_PositionalDumpParse)->Unit(benchmark::kMillisecond);
 void BM_PositionalCopy(benchmark::State& state) {
   const Vesmark::GlobalData g = LateGameCatalogue();
   const nlohmann::json j = Positional(Vesmark::SaveDataToJson(LateGameState(g).ToSaveData()), true);
-  for (auto _ : state) { nlohmann::json c = j; benchmark::DoNotOptimize(c); }
+  for (auto _ : state) {
+    nlohmann::json c = j;
+    benchmark::DoNotOptimize(c);
+  }
 }
 BENCHMARK(BM_PositionalCopy)->Unit(benchmark::kMillisecond);
-}
+}  // namespace

@@ -28,8 +28,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view name) {
   return engine->GetModule<AudioClipCache>().Get(name);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> samples,
-                                                        int channels, int sampleRate) {
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> samples, int channels,
+                                                        int sampleRate) {
   assert((channels == 1 || channels == 2) && sampleRate > 0);
   const std::size_t inFrames = samples.size() / static_cast<std::size_t>(channels);
   auto at = [&](std::size_t frame, int side) {

@@ -223,7 +223,7 @@ void AudioMixer::Mix(float* out, int frames) {
   }
   mixing_ = false;
   std::erase(sources_, nullptr);
-  for (float* p = out, *end = out + static_cast<std::ptrdiff_t>(frames) * kMixChannels; p != end; ++p)
+  for (float *p = out, *end = out + static_cast<std::ptrdiff_t>(frames) * kMixChannels; p != end; ++p)
     *p = std::clamp(*p, -1.0f, 1.0f);
   mixedFrames_ += frames;
 }

@@ -95,7 +95,7 @@ class AudioMixer : public EngineModule {
 
   Engine& engine_;
   AudioMixerGroups groups_;
-  int generation_ = 0;  // bumped when the groups are replaced: sources re-resolve their group
+  int generation_ = 0;        // bumped when the groups are replaced: sources re-resolve their group
   std::vector<float> gains_;  // effective gain per group for the block being mixed
   std::set<std::string, std::less<>> warnedGroups_;
 

@@ -51,7 +51,8 @@ std::optional<AudioMixerGroups> AudioMixerGroups::Parse(const nlohmann::json& do
 
 bool AudioMixerGroups::ParseGroup(const nlohmann::json& j, int parent, std::string_view parentPath, int depth,
                                   std::string& error) {
-  const std::string where = parentPath.empty() ? std::string("the master group") : fmt::format("a group under \"{}\"", parentPath);
+  const std::string where =
+      parentPath.empty() ? std::string("the master group") : fmt::format("a group under \"{}\"", parentPath);
   if (!j.is_object()) {
     error = fmt::format("{}: expected an object, got {}", where, DescribeJson(j));
     return false;
@@ -88,8 +89,7 @@ bool AudioMixerGroups::ParseGroup(const nlohmann::json& j, int parent, std::stri
         return fail(key, fmt::format("a number of decibels from {} to {}", kSilentDb, kMaxDb), value);
       volume = value.get<float>();
     } else if (key == "parameter") {
-      if (!value.is_string() || value.get<std::string>().empty())
-        return fail(key, "a non-empty string", value);
+      if (!value.is_string() || value.get<std::string>().empty()) return fail(key, "a non-empty string", value);
       parameter = value.get<std::string>();
       if (FindParameter(parameter) >= 0) return fail(key, "a parameter name no other group exposes", value);
     } else if (key == "children") {

@@ -35,8 +35,7 @@ struct Format {
 
 WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes) {
   const std::size_t size = bytes.size();
-  if (size < 12 || !Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE"))
-    return Refuse("not a RIFF/WAVE file");
+  if (size < 12 || !Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE")) return Refuse("not a RIFF/WAVE file");
 
   std::optional<Format> format;
   const std::uint8_t* data = nullptr;
@@ -75,13 +74,15 @@ WavDecodeResult DecodeWav(std::span<const std::uint8_t> bytes) {
   if (!format) return Refuse("no fmt chunk");
   const Format& f = *format;
   if (f.tag != kFormatPcm) return Refuse(fmt::format("unsupported format {} (only PCM)", f.tag));
-  if (f.channels != 1 && f.channels != 2) return Refuse(fmt::format("unsupported channel count {} (1 or 2)", f.channels));
+  if (f.channels != 1 && f.channels != 2)
+    return Refuse(fmt::format("unsupported channel count {} (1 or 2)", f.channels));
   if (f.bits != 8 && f.bits != 16) return Refuse(fmt::format("unsupported {} bits per sample (8 or 16)", f.bits));
   if (f.sampleRate < kMinRate || f.sampleRate > kMaxRate)
     return Refuse(fmt::format("unsupported sample rate {} Hz ({} to {})", f.sampleRate, kMinRate, kMaxRate));
   const int frameBytes = f.channels * f.bits / 8;
   if (f.blockAlign != frameBytes)
-    return Refuse(fmt::format("block align {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits));
+    return Refuse(
+        fmt::format("block align {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits));
   if (!data) return Refuse("no data chunk");
 
   // A trailing partial frame is dropped, as players do.

@@ -27,7 +27,8 @@ Resources& Engine::GetResources() { return GetModule<Resources>(); }
 
 bool IsPlainAssetName(std::string_view name) {
   constexpr std::string_view kSeparatorsAndNul("/\\\0", 3);
-  return !name.empty() && name != "." && name != ".." && name.find_first_of(kSeparatorsAndNul) == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(kSeparatorsAndNul) == std::string_view::npos;
 }
 
 std::filesystem::path Resources::TemplatePath(std::string_view name) const {

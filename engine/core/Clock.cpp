@@ -1,7 +1,5 @@
 #include "engine/core/Clock.h"
 
-#include "engine/core/Log.h"
-
 #include <fmt/format.h>
 
 #include <cassert>
@@ -9,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include "engine/core/Log.h"
 
 namespace Ember {
 
@@ -31,9 +31,9 @@ std::int64_t FloorMod(std::int64_t a, std::int64_t b) { return a - FloorDiv(a, b
 std::int64_t DaysFromCivil(std::int64_t year, int month, int day) {
   const std::int64_t y = month <= 2 ? year - 1 : year;
   const std::int64_t era = FloorDiv(y, 400);
-  const std::int64_t yearOfEra = y - era * 400;                                   // 0..399
-  const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;          // 0..11
-  const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;        // 0..365
+  const std::int64_t yearOfEra = y - era * 400;                             // 0..399
+  const std::int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;    // 0..11
+  const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;  // 0..365
   const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   // 719468 days from 0000-03-01 to 1970-01-01.
   return era * 146097 + dayOfEra - 719468;
@@ -107,8 +107,13 @@ DateTime DateTime::FromEpochMilliseconds(std::int64_t milliseconds) {
   const std::int64_t ofDay = milliseconds - days * kMillisecondsPerDay;
   const CivilDate date = CivilFromDays(days);
   const auto secondOfDay = static_cast<int>(ofDay / kMillisecondsPerSecond);
-  return DateTime{static_cast<int>(date.year), date.month, date.day, secondOfDay / 3600, secondOfDay / 60 % 60,
-                  secondOfDay % 60, static_cast<int>(ofDay % kMillisecondsPerSecond)};
+  return DateTime{static_cast<int>(date.year),
+                  date.month,
+                  date.day,
+                  secondOfDay / 3600,
+                  secondOfDay / 60 % 60,
+                  secondOfDay % 60,
+                  static_cast<int>(ofDay % kMillisecondsPerSecond)};
 }
 
 DateTime DateTime::FromEpochSeconds(std::int64_t seconds) {
@@ -148,11 +153,15 @@ std::string DateTime::ToString() const {
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
   // yyyy-MM-dd HH:mm:ss
   // 0123456789012345678
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':')
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
     return std::nullopt;
-  DateTime t{ParseDigits(text, 0, 4),  ParseDigits(text, 5, 2),  ParseDigits(text, 8, 2), ParseDigits(text, 11, 2),
-             ParseDigits(text, 14, 2), ParseDigits(text, 17, 2), 0};
+  DateTime t{ParseDigits(text, 0, 4),
+             ParseDigits(text, 5, 2),
+             ParseDigits(text, 8, 2),
+             ParseDigits(text, 11, 2),
+             ParseDigits(text, 14, 2),
+             ParseDigits(text, 17, 2),
+             0};
   if (t.year < 0 || !t.IsValid()) return std::nullopt;
   return t;
 }

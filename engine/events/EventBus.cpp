@@ -1,9 +1,9 @@
 #include "engine/events/EventBus.h"
 
-#include "engine/core/Log.h"
-
 #include <algorithm>
 #include <cassert>
+
+#include "engine/core/Log.h"
 
 namespace Ember {
 

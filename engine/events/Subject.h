@@ -197,9 +197,7 @@ class ReactiveProperty {
   const T& Value() const { return value_; }
 
   // Publishes only when the value changes; returns whether it did.
-  bool SetValue(T value)
-    requires std::equality_comparable<T>
-  {
+  bool SetValue(T value) requires std::equality_comparable<T> {
     if (value == value_) return false;
     value_ = std::move(value);
     subject_.OnNext(value_);

@@ -18,11 +18,11 @@ class Collider;
 struct Collision;
 
 // Gives a component class its type name (for content documents, tree dumps and logs).
-#define EMBER_COMPONENT(Type)                                  \
- public:                                                       \
-  static constexpr const char* kTypeName = #Type;              \
+#define EMBER_COMPONENT(Type)                                 \
+ public:                                                      \
+  static constexpr const char* kTypeName = #Type;             \
   const char* TypeName() const override { return kTypeName; } \
-                                                               \
+                                                              \
  private:
 
 class Component : public Object {

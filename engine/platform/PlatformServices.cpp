@@ -136,8 +136,7 @@ bool PlatformServices::IsRewardedVideoReady(std::string_view slotId) const {
   return cached_.find(slotId) != cached_.end();
 }
 
-void PlatformServices::ShowRewardedVideo(std::string_view slotId,
-                                         std::shared_ptr<RewardedVideoShowListener> listener) {
+void PlatformServices::ShowRewardedVideo(std::string_view slotId, std::shared_ptr<RewardedVideoShowListener> listener) {
   if (!listener) return;
   const AdBehaviour behaviour = ads_;
   std::string slot(slotId);
@@ -178,8 +177,12 @@ void PlatformServices::InitializeStoreLogin(std::string gameId, ScreenOrientatio
   const LoginBehaviour behaviour = login_;
   worker_.Schedule(behaviour.delaySeconds, [behaviour, listener] {
     switch (behaviour.outcome) {
-      case LoginBehaviour::Outcome::Ok: listener->OnLoginSuccess(std::string("local-player")); return;
-      case LoginBehaviour::Outcome::NoUser: listener->OnLoginSuccess(std::nullopt); return;
+      case LoginBehaviour::Outcome::Ok:
+        listener->OnLoginSuccess(std::string("local-player"));
+        return;
+      case LoginBehaviour::Outcome::NoUser:
+        listener->OnLoginSuccess(std::nullopt);
+        return;
       case LoginBehaviour::Outcome::Fail:
         listener->OnLoginFailure(behaviour.failCode, "refused by the local store login");
         return;

@@ -136,7 +136,7 @@ class PlatformServices : public EngineModule {
   std::string appId_;
   bool adsInitialized_ = false;
   std::set<std::string, std::less<>> cached_;  // slots with a video ready to show
-  ServiceWorker worker_;                        // last: its thread stops before the rest goes
+  ServiceWorker worker_;                       // last: its thread stops before the rest goes
 };
 
 }  // namespace Ember

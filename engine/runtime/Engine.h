@@ -185,7 +185,8 @@ class Engine {
   std::vector<Ref<GameObject>> deadComponentOwners_;  // objects whose destroyed components await freeing
   std::vector<std::unique_ptr<Scene>> graveyardScenes_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules_;  // stable: a system may add another while it runs
+  std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>>
+      modules_;  // stable: a system may add another while it runs
   bool systemsDirty_ = false;
   int nextSystemId_ = 1;
   bool quitRequested_ = false;

@@ -246,14 +246,22 @@ bool Scheduler::Ready(const RoutineState& s, bool endOfFrame) const {
   if (endOfFrame) return w.kind == K::EndOfFrame;
   const bool nextFrame = time_.FrameCount() > w.frame;
   switch (w.kind) {
-    case K::None: return true;  // a child finished or was stopped
-    case K::NextFrame: return nextFrame;
-    case K::ScaledUntil: return nextFrame && time_.TimeSinceStart() >= w.until;
-    case K::RealUntil: return nextFrame && time_.UnscaledTime() >= w.until;
-    case K::EndOfFrame: return false;
-    case K::Condition: return nextFrame && (*w.condition)() != w.invert;
-    case K::Async: return nextFrame && (!w.operation || w.operation->IsDone());
-    case K::Child: return false;  // the child clears the wait when it ends
+    case K::None:
+      return true;  // a child finished or was stopped
+    case K::NextFrame:
+      return nextFrame;
+    case K::ScaledUntil:
+      return nextFrame && time_.TimeSinceStart() >= w.until;
+    case K::RealUntil:
+      return nextFrame && time_.UnscaledTime() >= w.until;
+    case K::EndOfFrame:
+      return false;
+    case K::Condition:
+      return nextFrame && (*w.condition)() != w.invert;
+    case K::Async:
+      return nextFrame && (!w.operation || w.operation->IsDone());
+    case K::Child:
+      return false;  // the child clears the wait when it ends
   }
   return false;
 }
@@ -353,8 +361,8 @@ void Scheduler::Compact() {
 }
 
 int Scheduler::RoutineCount() const {
-  return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
-                                        [](const auto& s) { return !s->finished && !s->stopped; }));
+  return static_cast<int>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished && !s->stopped; }));
 }
 
 int Scheduler::InvokeCount() const {

@@ -1,12 +1,12 @@
 #pragma once
 // Replacing a file so that a crash or a failed step at any moment leaves a complete file under
 // the main name: either the previous one or the new one, never a mix and never nothing.
-#include "engine/store/FileSystem.h"
-
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/store/FileSystem.h"
 
 namespace Ember {
 

@@ -1,10 +1,9 @@
 #include "engine/store/FileSystem.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
@@ -128,8 +127,8 @@ FsResult RealFileSystem::Link(const std::filesystem::path& existing, const std::
     int err = errno;
     // FAT-style volumes answer EPERM; some network and FUSE ones ENOTSUP or ENOSYS.
     bool unsupported = err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS || err == EMLINK;
-    return FsResult::Failure(
-        fmt::format("linking {} to {}: {}", existing.string(), to.string(), std::strerror(err)), unsupported);
+    return FsResult::Failure(fmt::format("linking {} to {}: {}", existing.string(), to.string(), std::strerror(err)),
+                             unsupported);
   }
   return FsResult::Success();
 }

@@ -1,17 +1,18 @@
 #include "engine/store/Preferences.h"
 
-#include "engine/core/Log.h"
-#include "engine/store/AtomicFileWriter.h"
-
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFileWriter.h"
 
 namespace Ember {
 
 namespace {
 
 bool FitsInt(const nlohmann::json& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (v.is_number_unsigned())
+    return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
   if (!v.is_number_integer()) return false;
   auto n = v.get<std::int64_t>();
   return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();

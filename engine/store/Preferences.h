@@ -3,13 +3,12 @@
 // object of ints, floats and strings. Changes live in memory until Save(), which replaces the
 // file atomically. A broken file is logged and dropped: anything that must survive belongs in
 // the SaveFileStore instead, which keeps a backup and never drops a file. Not thread-safe.
-#include "engine/store/FileSystem.h"
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "engine/store/FileSystem.h"
 
 namespace Ember {
 

@@ -1,11 +1,11 @@
 #include "engine/store/SaveFileStore.h"
 
-#include "engine/core/Log.h"
-#include "engine/store/AtomicFileWriter.h"
-
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/store/AtomicFileWriter.h"
 
 namespace Ember {
 
@@ -41,8 +41,8 @@ std::optional<SaveValue> ParseEntry(const nlohmann::json& entry, std::string& wh
     why = "lacks \"type\" or \"value\"";
     return std::nullopt;
   }
-  std::optional<SaveValueType> type = typeField->is_string() ? TypeFromName(typeField->get<std::string>())
-                                                             : std::nullopt;
+  std::optional<SaveValueType> type =
+      typeField->is_string() ? TypeFromName(typeField->get<std::string>()) : std::nullopt;
   if (!type) {
     why = fmt::format("has \"type\" {}, not one of int, float, bool, string, json", typeField->dump());
     return std::nullopt;
@@ -117,11 +117,16 @@ ReadOutcome ReadSave(FileSystem& fs, const std::filesystem::path& path) {
 
 nlohmann::json ToJson(const SaveValue& value) {
   switch (value.Type()) {
-    case SaveValueType::Int: return *value.AsInt();
-    case SaveValueType::Float: return *value.AsFloat();
-    case SaveValueType::Bool: return *value.AsBool();
-    case SaveValueType::String: return *value.AsString();
-    case SaveValueType::Json: return *value.AsJson();
+    case SaveValueType::Int:
+      return *value.AsInt();
+    case SaveValueType::Float:
+      return *value.AsFloat();
+    case SaveValueType::Bool:
+      return *value.AsBool();
+    case SaveValueType::String:
+      return *value.AsString();
+    case SaveValueType::Json:
+      return *value.AsJson();
   }
   return nullptr;
 }
@@ -166,11 +171,16 @@ std::optional<std::string> FreeSuffix(FileSystem& fs, const std::filesystem::pat
 
 const char* SaveFileStatusName(SaveFileStore::Status status) {
   switch (status) {
-    case SaveFileStore::Status::NotOpened: return "NotOpened";
-    case SaveFileStore::Status::Fresh: return "Fresh";
-    case SaveFileStore::Status::Loaded: return "Loaded";
-    case SaveFileStore::Status::LoadedFromBackup: return "LoadedFromBackup";
-    case SaveFileStore::Status::Unreadable: return "Unreadable";
+    case SaveFileStore::Status::NotOpened:
+      return "NotOpened";
+    case SaveFileStore::Status::Fresh:
+      return "Fresh";
+    case SaveFileStore::Status::Loaded:
+      return "Loaded";
+    case SaveFileStore::Status::LoadedFromBackup:
+      return "LoadedFromBackup";
+    case SaveFileStore::Status::Unreadable:
+      return "Unreadable";
   }
   return "?";
 }
@@ -206,8 +216,8 @@ SaveFileStore::Status SaveFileStore::Open() {
     status_ = Status::LoadedFromBackup;
     return status_;
   }
-  Log::Errorf("save file {} ({}) and its backup {} ({}) cannot be read; both are left untouched",
-              mainPath_.string(), main.reason, BackupPath().string(), backup.reason);
+  Log::Errorf("save file {} ({}) and its backup {} ({}) cannot be read; both are left untouched", mainPath_.string(),
+              main.reason, BackupPath().string(), backup.reason);
   status_ = Status::Unreadable;
   return status_;
 }
@@ -280,9 +290,10 @@ bool SaveFileStore::CanWrite(std::string_view what) const {
     return false;
   }
   if (status_ == Status::Unreadable) {
-    Log::Errorf("save file {}: {} refused, the existing save cannot be read and would be lost; "
-                "call PreserveUnreadable or DeleteFile first",
-                mainPath_.string(), what);
+    Log::Errorf(
+        "save file {}: {} refused, the existing save cannot be read and would be lost; "
+        "call PreserveUnreadable or DeleteFile first",
+        mainPath_.string(), what);
     return false;
   }
   return true;

@@ -11,9 +11,6 @@
 // and a bug that forgets to check can only lose the new session, never the old progress.
 //
 // Not thread-safe: one owner calls it, on one thread.
-#include "engine/store/FileSystem.h"
-#include "engine/store/SaveValue.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +19,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/store/FileSystem.h"
+#include "engine/store/SaveValue.h"
 
 namespace Ember {
 

@@ -4,11 +4,16 @@ namespace Ember {
 
 const char* SaveValueTypeName(SaveValueType type) {
   switch (type) {
-    case SaveValueType::Int: return "int";
-    case SaveValueType::Float: return "float";
-    case SaveValueType::Bool: return "bool";
-    case SaveValueType::String: return "string";
-    case SaveValueType::Json: return "json";
+    case SaveValueType::Int:
+      return "int";
+    case SaveValueType::Float:
+      return "float";
+    case SaveValueType::Bool:
+      return "bool";
+    case SaveValueType::String:
+      return "string";
+    case SaveValueType::Json:
+      return "json";
   }
   return "?";
 }

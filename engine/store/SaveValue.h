@@ -1,10 +1,9 @@
 #pragma once
 // One typed value of the save file. The type travels with the value into the file, so a value
 // saved as an int never reads back as a float or a string.
-#include <nlohmann/json.hpp>
-
 #include <concepts>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,8 +23,8 @@ class SaveValue {
   // Any integer that fits 64 signed bits; a uint64_t must be cast by the caller, who knows
   // whether it can exceed the range.
   template <std::integral T>
-    requires(!std::same_as<T, bool> && (std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t)))
-  SaveValue(T value) : value_(static_cast<std::int64_t>(value)) {}
+  requires(!std::same_as<T, bool> && (std::is_signed_v<T> || sizeof(T) < sizeof(std::int64_t))) SaveValue(T value)
+      : value_(static_cast<std::int64_t>(value)) {}
   SaveValue(double value) : value_(value) {}
   SaveValue(bool value) : value_(value) {}
   SaveValue(const char* value) : value_(std::string(value)) {}

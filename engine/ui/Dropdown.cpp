@@ -22,9 +22,12 @@ void from_json(const nlohmann::json& j, DropdownOption& out) {
   DropdownOption option;
   for (const auto& [key, value] : j.items()) {
     if (!value.is_string()) throw std::invalid_argument("option \"" + key + "\" must be a string");
-    if (key == "text") option.text = value.get<std::string>();
-    else if (key == "image") option.image = value.get<std::string>();
-    else throw std::invalid_argument("unknown option key \"" + key + "\" (known: text, image)");
+    if (key == "text")
+      option.text = value.get<std::string>();
+    else if (key == "image")
+      option.image = value.get<std::string>();
+    else
+      throw std::invalid_argument("unknown option key \"" + key + "\" (known: text, image)");
   }
   out = std::move(option);
 }
@@ -104,7 +107,8 @@ void Dropdown::Show() {
   list_ = &list.GetGameObject();
 
   for (std::size_t i = 0; i < options_.size(); ++i) {
-    RectTransform& item = CreateUiObject(engine, fmt::format("Item {}: {}", i, options_[i].text), &list.GetGameObject());
+    RectTransform& item =
+        CreateUiObject(engine, fmt::format("Item {}: {}", i, options_[i].text), &list.GetGameObject());
     item.SetAnchors({0, 1}, {1, 1});
     item.SetPivot({0.5f, 1});
     item.SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});

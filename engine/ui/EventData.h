@@ -53,21 +53,21 @@ class PointerEventData : public BaseEventData {
   Vec2 delta;  // since the previous event of this pointer
   Vec2 pressPosition;
   Vec2 scrollDelta;
-  int clickCount = 0;  // 2 for the second press of a double click
+  int clickCount = 0;    // 2 for the second press of a double click
   double clickTime = 0;  // unscaled time of the last press
   bool eligibleForClick = false;
   bool dragging = false;
   // Handlers that react from the first pixel (a slider) turn it off in OnInitializePotentialDrag.
   bool useDragThreshold = true;
 
-  RaycastResult pointerCurrentRaycast;  // what is under the pointer now
-  RaycastResult pointerPressRaycast;    // what was under it at the press
-  Ref<GameObject> pointerEnter;      // the object the pointer is over
-  Ref<GameObject> pointerPress;      // the object that took the press (down or click handler)
-  Ref<GameObject> rawPointerPress;   // what was under the pointer at the press
-  Ref<GameObject> pointerClick;      // the click handler found at the press
-  Ref<GameObject> lastPress;         // the previous press's object, for click counts
-  Ref<GameObject> pointerDrag;       // the drag handler found at the press
+  RaycastResult pointerCurrentRaycast;   // what is under the pointer now
+  RaycastResult pointerPressRaycast;     // what was under it at the press
+  Ref<GameObject> pointerEnter;          // the object the pointer is over
+  Ref<GameObject> pointerPress;          // the object that took the press (down or click handler)
+  Ref<GameObject> rawPointerPress;       // what was under the pointer at the press
+  Ref<GameObject> pointerClick;          // the click handler found at the press
+  Ref<GameObject> lastPress;             // the previous press's object, for click counts
+  Ref<GameObject> pointerDrag;           // the drag handler found at the press
   std::vector<Ref<GameObject>> hovered;  // every object the pointer is inside, entered order
 
   bool IsPointerMoving() const { return delta.SqrLength() > 0; }

@@ -40,8 +40,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
   } else {
     RectTransform* rect = OwnRect();
     float width = rect ? rect->GetRect().width : 0;
-    int columns = std::max(
-        1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    int columns = std::max(1, static_cast<int>(std::floor((width - padding.Horizontal() + spacing.x + 0.001f) /
+                                                          (cellSize.x + spacing.x))));
     rows = CeilDiv(Count(), columns);
   }
   float height = padding.Vertical() + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y;

@@ -25,12 +25,18 @@ std::string InputField::Append(std::string base, std::string_view text) const {
     if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
     bool ok;
     switch (contentType) {
-      case InputContentType::IntegerNumber: ok = IsDigit(c) || (c == '-' && base.empty()); break;
+      case InputContentType::IntegerNumber:
+        ok = IsDigit(c) || (c == '-' && base.empty());
+        break;
       case InputContentType::DecimalNumber:
         ok = IsDigit(c) || (c == '-' && base.empty()) || (c == '.' && base.find('.') == std::string::npos);
         break;
-      case InputContentType::Alphanumeric: ok = IsDigit(c) || IsAsciiLetter(c); break;
-      default: ok = c == '\n' ? lineType == InputLineType::MultiLineNewline : c >= 0x20 && c != 0x7F; break;
+      case InputContentType::Alphanumeric:
+        ok = IsDigit(c) || IsAsciiLetter(c);
+        break;
+      default:
+        ok = c == '\n' ? lineType == InputLineType::MultiLineNewline : c >= 0x20 && c != 0x7F;
+        break;
     }
     if (!ok) continue;
     AppendUtf8(base, text, begin, i);
@@ -53,8 +59,10 @@ void InputField::Set(std::string text, bool notify) {
 
 void InputField::UpdateDisplay() {
   if (Label* label = textComponent.Get()) {
-    if (contentType == InputContentType::Password) label->SetText(std::string(CodePointCount(text_), '*'));
-    else label->SetText(text_);
+    if (contentType == InputContentType::Password)
+      label->SetText(std::string(CodePointCount(text_), '*'));
+    else
+      label->SetText(text_);
   }
   if (Graphic* p = placeholder.Get()) p->SetEnabled(text_.empty());
 }

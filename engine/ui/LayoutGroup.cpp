@@ -123,8 +123,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float flexibleMultiplier = 0;
   float surplus = size - TotalPreferred(axis);
   if (surplus > 0) {
-    if (TotalFlexible(axis) == 0) pos = StartOffset(axis, TotalPreferred(axis) - Padding(axis));
-    else flexibleMultiplier = surplus / TotalFlexible(axis);
+    if (TotalFlexible(axis) == 0)
+      pos = StartOffset(axis, TotalPreferred(axis) - Padding(axis));
+    else
+      flexibleMultiplier = surplus / TotalFlexible(axis);
   }
   float minToPreferred = 0;
   if (TotalMin(axis) != TotalPreferred(axis))

@@ -20,15 +20,19 @@ void CalculateInputs(GameObject& o, int axis) {
     Component* c = o.Components()[i].get();
     if (!Takes(*c)) continue;
     if (auto* element = dynamic_cast<ILayoutElement*>(c)) {
-      if (axis == 0) element->CalculateLayoutInputHorizontal();
-      else element->CalculateLayoutInputVertical();
+      if (axis == 0)
+        element->CalculateLayoutInputHorizontal();
+      else
+        element->CalculateLayoutInputVertical();
     }
   }
 }
 
 void SetLayout(ILayoutController& controller, int axis) {
-  if (axis == 0) controller.SetLayoutHorizontal();
-  else controller.SetLayoutVertical();
+  if (axis == 0)
+    controller.SetLayoutHorizontal();
+  else
+    controller.SetLayoutVertical();
 }
 
 // Parents first: a group sizes its children before they lay out theirs.

@@ -37,19 +37,25 @@ float Property(const RectTransform& rect, Getter get, float fallback) {
 }  // namespace
 
 float GetMinSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
-                   : Property(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
+  return axis == 0 ? Property(
+                         rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0)
+                   : Property(
+                         rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0);
 }
 
 float GetPreferredSize(const RectTransform& rect, int axis) {
-  float preferred = axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
-                              : Property(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
+  float preferred = axis == 0 ? Property(
+                                    rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0)
+                              : Property(
+                                    rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0);
   return std::max(preferred, GetMinSize(rect, axis));
 }
 
 float GetFlexibleSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
-                   : Property(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
+  return axis == 0 ? Property(
+                         rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0)
+                   : Property(
+                         rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
 }
 
 bool IgnoresLayout(const RectTransform& rect) {

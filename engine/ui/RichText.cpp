@@ -30,14 +30,12 @@ constexpr Color Hex(unsigned rgb) {
 }
 
 constexpr NamedColor kNamedColors[] = {
-    {"aqua", Hex(0x00FFFF)},      {"black", Hex(0x000000)},     {"blue", Hex(0x0000FF)},
-    {"brown", Hex(0xA52A2A)},     {"cyan", Hex(0x00FFFF)},      {"darkblue", Hex(0x0000A0)},
-    {"fuchsia", Hex(0xFF00FF)},   {"gray", Hex(0x808080)},      {"green", Hex(0x008000)},
-    {"grey", Hex(0x808080)},      {"lightblue", Hex(0xADD8E6)}, {"lime", Hex(0x00FF00)},
-    {"magenta", Hex(0xFF00FF)},   {"maroon", Hex(0x800000)},    {"navy", Hex(0x000080)},
-    {"olive", Hex(0x808000)},     {"orange", Hex(0xFFA500)},    {"purple", Hex(0x800080)},
-    {"red", Hex(0xFF0000)},       {"silver", Hex(0xC0C0C0)},    {"teal", Hex(0x008080)},
-    {"white", Hex(0xFFFFFF)},     {"yellow", Hex(0xFFFF00)},
+    {"aqua", Hex(0x00FFFF)},    {"black", Hex(0x000000)},    {"blue", Hex(0x0000FF)},      {"brown", Hex(0xA52A2A)},
+    {"cyan", Hex(0x00FFFF)},    {"darkblue", Hex(0x0000A0)}, {"fuchsia", Hex(0xFF00FF)},   {"gray", Hex(0x808080)},
+    {"green", Hex(0x008000)},   {"grey", Hex(0x808080)},     {"lightblue", Hex(0xADD8E6)}, {"lime", Hex(0x00FF00)},
+    {"magenta", Hex(0xFF00FF)}, {"maroon", Hex(0x800000)},   {"navy", Hex(0x000080)},      {"olive", Hex(0x808000)},
+    {"orange", Hex(0xFFA500)},  {"purple", Hex(0x800080)},   {"red", Hex(0xFF0000)},       {"silver", Hex(0xC0C0C0)},
+    {"teal", Hex(0x008080)},    {"white", Hex(0xFFFFFF)},    {"yellow", Hex(0xFFFF00)},
 };
 
 int HexDigit(char c) {
@@ -48,7 +46,8 @@ int HexDigit(char c) {
 }
 
 std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
   return v;
 }
 
@@ -63,11 +62,16 @@ bool ParseTag(std::string_view inner, Token& t) {
     value = Unquote(inner.substr(eq + 1));
     hasValue = true;
   }
-  if (name == "b") t.tag = TagKind::Bold;
-  else if (name == "i") t.tag = TagKind::Italic;
-  else if (name == "color") t.tag = TagKind::Color;
-  else if (name == "size") t.tag = TagKind::Size;
-  else return false;
+  if (name == "b")
+    t.tag = TagKind::Bold;
+  else if (name == "i")
+    t.tag = TagKind::Italic;
+  else if (name == "color")
+    t.tag = TagKind::Color;
+  else if (name == "size")
+    t.tag = TagKind::Size;
+  else
+    return false;
   if (closing) {
     t.type = Token::Close;
     return !hasValue;
@@ -183,10 +187,18 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base)
     } else if (t.type == Token::Open) {
       Style s = stack.back();
       switch (t.tag) {
-        case TagKind::Bold: s.bold = true; break;
-        case TagKind::Italic: s.italic = true; break;
-        case TagKind::Color: s.color = t.color; break;
-        case TagKind::Size: s.size = t.size; break;
+        case TagKind::Bold:
+          s.bold = true;
+          break;
+        case TagKind::Italic:
+          s.italic = true;
+          break;
+        case TagKind::Color:
+          s.color = t.color;
+          break;
+        case TagKind::Size:
+          s.size = t.size;
+          break;
       }
       stack.push_back(s);
     } else {

@@ -114,13 +114,17 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
   Vec2 min = contentBounds_.min + delta, max = contentBounds_.max + delta;
   if (horizontal) {
     float toMin = viewBounds_.min.x - min.x, toMax = viewBounds_.max.x - max.x;
-    if (toMin < -0.001f) offset.x = toMin;
-    else if (toMax > 0.001f) offset.x = toMax;
+    if (toMin < -0.001f)
+      offset.x = toMin;
+    else if (toMax > 0.001f)
+      offset.x = toMax;
   }
   if (vertical) {
     float toMin = viewBounds_.min.y - min.y, toMax = viewBounds_.max.y - max.y;
-    if (toMax > 0.001f) offset.y = toMax;
-    else if (toMin < -0.001f) offset.y = toMin;
+    if (toMax > 0.001f)
+      offset.y = toMax;
+    else if (toMin < -0.001f)
+      offset.y = toMin;
   }
   return offset;
 }

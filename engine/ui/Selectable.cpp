@@ -26,7 +26,8 @@ bool FieldCodec<ColorBlock>::Read(const nlohmann::json& j, ColorBlock& out, Fiel
       if (!FieldCodec<float>::Read(value, number, r)) return r.Fail(fmt::format("\"{}\": {}", key, r.Error()));
     } else {
       return r.Fail(fmt::format(
-          "unknown key \"{}\" (known: normal, highlighted, pressed, selected, disabled, multiplier, fadeDuration)", key));
+          "unknown key \"{}\" (known: normal, highlighted, pressed, selected, disabled, multiplier, fadeDuration)",
+          key));
     }
   }
   out = block;
@@ -59,11 +60,21 @@ void Selectable::ApplyState() {
   if (!g) return;
   Color c;
   switch (CurrentSelectionState()) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+      c = colors.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      c = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   float m = colors.colorMultiplier;
   g->SetTint({Clamp01(c.r * m), Clamp01(c.g * m), Clamp01(c.b * m), Clamp01(c.a * m)});

@@ -11,9 +11,7 @@ namespace Ember {
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
   EMBER_COMPONENT(Slider)
  public:
   static void Fields(FieldList<Slider>& f) {

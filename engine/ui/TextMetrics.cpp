@@ -61,14 +61,22 @@ std::size_t CodePointCount(std::string_view text) {
 
 float EstimatedTextMeasurer::Advance(char32_t c, std::string_view, float size, bool bold, bool) const {
   float em;
-  if (c == ' ' || c == '\t') em = 0.28f;
-  else if (std::u32string_view(U"il.,:;'!|Ijft()[]").find(c) != std::u32string_view::npos) em = 0.28f;
-  else if (c == 'm' || c == 'w') em = 0.8f;
-  else if (c == 'M' || c == 'W') em = 0.85f;
-  else if (c >= 'A' && c <= 'Z') em = 0.65f;
-  else if (c >= '0' && c <= '9') em = 0.56f;
-  else if (c >= 0x2E80) em = 1.0f;
-  else em = 0.52f;
+  if (c == ' ' || c == '\t')
+    em = 0.28f;
+  else if (std::u32string_view(U"il.,:;'!|Ijft()[]").find(c) != std::u32string_view::npos)
+    em = 0.28f;
+  else if (c == 'm' || c == 'w')
+    em = 0.8f;
+  else if (c == 'M' || c == 'W')
+    em = 0.85f;
+  else if (c >= 'A' && c <= 'Z')
+    em = 0.65f;
+  else if (c >= '0' && c <= '9')
+    em = 0.56f;
+  else if (c >= 0x2E80)
+    em = 1.0f;
+  else
+    em = 0.52f;
   return em * size * (bold ? 1.06f : 1.0f);
 }
 
@@ -80,7 +88,8 @@ std::string TextLine::Text() const {
   return out;
 }
 
-TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings, const TextMeasurer& measurer) {
+TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                      const TextMeasurer& measurer) {
   std::vector<Glyph> glyphs;
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const TextRun& run = runs[r];

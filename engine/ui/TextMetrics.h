@@ -61,7 +61,8 @@ struct TextLayoutSettings {
 // Lines break at line feeds and, when wrapping, before the word that would overflow (in Chinese
 // and Japanese, before the ideograph that would overflow; closing punctuation stays on its line).
 // Spaces at a wrapped line's end do not count towards its width. Line x and y are left at 0 (see Label).
-TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings, const TextMeasurer& measurer);
+TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,
+                      const TextMeasurer& measurer);
 
 // The next code point of UTF-8 text at `offset` (advanced past it); bad bytes read as U+FFFD.
 char32_t NextCodePoint(std::string_view text, std::size_t& offset);

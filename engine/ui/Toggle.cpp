@@ -76,8 +76,10 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
   std::vector<Toggle*> toggles = toggles_;
   for (Toggle* other : toggles) {
     if (other == &toggle || !other->IsAlive()) continue;
-    if (notify) other->SetIsOn(false);
-    else other->SetIsOnWithoutNotify(false);
+    if (notify)
+      other->SetIsOn(false);
+    else
+      other->SetIsOnWithoutNotify(false);
   }
 }
 

@@ -71,9 +71,9 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
 
 TEST(ParseCommandLine, ReadsEveryOption) {
   CommandLineResult r =
-      Parse({"--headless", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--seed", "42", "--frames", "120",
-             "--scenario", "s.json", "--report", "r.json", "--scene", "SC Start", "--dump-tree", "t.json",
-             "--ads", "delay=2.5", "--login", "fail=2005"});
+      Parse({"--headless", "--data-dir",  "/tmp/d",     "--content-dir", "/tmp/c",    "--seed",  "42",
+             "--frames",   "120",         "--scenario", "s.json",        "--report",  "r.json",  "--scene",
+             "SC Start",   "--dump-tree", "t.json",     "--ads",         "delay=2.5", "--login", "fail=2005"});
   ASSERT_EQ(r.action, CommandAction::Run) << r.error;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);

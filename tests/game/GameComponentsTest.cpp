@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"

@@ -16,16 +16,26 @@ bool EndsWith(const std::filesystem::path& path, const std::string& ending) {
 
 const char* FsOpName(FsOp op) {
   switch (op) {
-    case FsOp::Read: return "read";
-    case FsOp::Write: return "write";
-    case FsOp::SyncFile: return "sync-file";
-    case FsOp::Rename: return "rename";
-    case FsOp::Link: return "link";
-    case FsOp::Copy: return "copy";
-    case FsOp::Remove: return "remove";
-    case FsOp::Exists: return "exists";
-    case FsOp::CreateDirectories: return "create-directories";
-    case FsOp::SyncDirectory: return "sync-directory";
+    case FsOp::Read:
+      return "read";
+    case FsOp::Write:
+      return "write";
+    case FsOp::SyncFile:
+      return "sync-file";
+    case FsOp::Rename:
+      return "rename";
+    case FsOp::Link:
+      return "link";
+    case FsOp::Copy:
+      return "copy";
+    case FsOp::Remove:
+      return "remove";
+    case FsOp::Exists:
+      return "exists";
+    case FsOp::CreateDirectories:
+      return "create-directories";
+    case FsOp::SyncDirectory:
+      return "sync-directory";
   }
   return "?";
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Wraps a file system and makes chosen operations fail, so tests can stop a write at any step.
-#include "engine/store/FileSystem.h"
-
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/store/FileSystem.h"
 
 namespace Ember::Testing {
 

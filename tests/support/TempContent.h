@@ -1,8 +1,7 @@
 #pragma once
 // A content folder of the test's own, written by the test and removed after it.
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/TempFolder.h"

@@ -16,9 +16,9 @@ TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                      ("vesmark-test-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(counter++) + "-" + std::to_string(random()));
+    std::filesystem::path candidate =
+        std::filesystem::temp_directory_path() / ("vesmark-test-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(counter++) + "-" + std::to_string(random()));
     // create_directory reports false when the name is taken, so two runs never share a folder.
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;

@@ -81,7 +81,7 @@ enum class LevelGrade : int { G = 0, F = 1, E = 2, D = 3, C = 4, B = 5, A = 6, S
 enum class BonusGrade : int { 普通 = 0, 高级 = 1 };
 enum class BonusType : int { 金币 = 0, 武器 = 1, 装备 = 2, 碎片 = 3 };
 enum class LogBonusType : int { 顺序循环 = 0, 随机抽取 = 1 };
-enum class CurrencyType : int { 金币 = 0, 研发点 = 1 };   // ShopManager::CurrencyType
+enum class CurrencyType : int { 金币 = 0, 研发点 = 1 };     // ShopManager::CurrencyType
 enum class BuyMode : int { 广告 = 0, 金币 = 1, 美元 = 2 };  // ShopManager::BuyMode
 enum class PageType : int { 战斗页面 = 0, 挑战页面 = 1 };   // UIGame::PageType
 enum class BloodType : int { Default = 0, Green = 1, None = 2 };
@@ -91,10 +91,10 @@ enum class AimModeType : int { TapPos = 0, FixedCrosshair = 1, DynamicCrosshair 
 template <typename E>
 struct EnumInfo;
 
-#define VESMARK_ENUM_INFO(Type, ...)                                               \
-  template <>                                                                      \
-  struct EnumInfo<Type> {                                                          \
-    static constexpr std::string_view typeName = #Type;                            \
+#define VESMARK_ENUM_INFO(Type, ...)                                                \
+  template <>                                                                       \
+  struct EnumInfo<Type> {                                                           \
+    static constexpr std::string_view typeName = #Type;                             \
     static constexpr auto members = std::to_array<std::string_view>({__VA_ARGS__}); \
   };
 
@@ -129,7 +129,9 @@ VESMARK_ENUM_INFO(BloodType, "Default", "Green", "None")
 VESMARK_ENUM_INFO(AimModeType, "TapPos", "FixedCrosshair", "DynamicCrosshair")
 
 template <typename E>
-concept NamedEnum = requires { EnumInfo<E>::members; };
+concept NamedEnum = requires {
+  EnumInfo<E>::members;
+};
 
 template <NamedEnum E>
 constexpr int EnumCount() {

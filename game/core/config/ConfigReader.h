@@ -33,7 +33,9 @@ namespace Vesmark {
 class ConfigReader;
 
 template <typename T>
-concept ConfigRecord = requires(ConfigReader& r, const nlohmann::json& j, T& out) { ReadConfig(r, j, out); };
+concept ConfigRecord = requires(ConfigReader& r, const nlohmann::json& j, T& out) {
+  ReadConfig(r, j, out);
+};
 
 class ConfigReader {
  public:
@@ -164,8 +166,8 @@ class ConfigReader {
         return;
       }
     }
-    Problem(value, fmt::format("expected a member of {} (0 to {} or its name)", EnumInfo<E>::typeName,
-                               EnumCount<E>() - 1));
+    Problem(value,
+            fmt::format("expected a member of {} (0 to {} or its name)", EnumInfo<E>::typeName, EnumCount<E>() - 1));
   }
 
   // Keys of a record that its reader never asked for are typos or stale fields; "//" keys are

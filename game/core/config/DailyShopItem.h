@@ -20,9 +20,9 @@ struct DailyShopItem {
   // Template.
   ShopItemType itemType = ShopItemType::武器;  // 武器, 装备, 碎片 or 随机军备资源
   BuyMode buyMode = BuyMode::广告;             // 广告 for a video, anything else for gold
-  int everyRefreshCount = 0;                    // purchases per refresh
-  int itemCount = 0;                            // fragments per purchase of a fragment offer
-  int minDiscount = 0;                          // percent, for gold offers
+  int everyRefreshCount = 0;                   // purchases per refresh
+  int itemCount = 0;                           // fragments per purchase of a fragment offer
+  int minDiscount = 0;                         // percent, for gold offers
   int maxDiscount = 0;
 
   // Filled at each refresh; a template read from content leaves these at their defaults.

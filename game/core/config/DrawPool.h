@@ -23,9 +23,9 @@ struct DrawPool {
   std::string drawPoolName;
   Ember::Color bgColor = Ember::Color::Clear();
   Ember::Color textColor = Ember::Color::Clear();
-  int buyCount1 = 0;  // draws bought by the first button (priced as one draw)
-  int buyCount2 = 0;  // and by the second (priced as the multi-draw)
-  int drawCost = 0;   // gold per draw
+  int buyCount1 = 0;                // draws bought by the first button (priced as one draw)
+  int buyCount2 = 0;                // and by the second (priced as the multi-draw)
+  int drawCost = 0;                 // gold per draw
   float multiDrawCostDiscount = 0;  // percent of the full price a multi-draw costs
   int randomFragCount = 0;          // random fragments given per draw
   int smallDrawTimes = 0;           // guarantee periods in draws; 0 switches one off

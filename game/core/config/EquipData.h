@@ -24,8 +24,8 @@ struct EquipData {
   // Armour.
   int hpValue = 0;
   int defValue = 0;
-  float hpMul = 0;   // percent
-  float defMul = 0;  // percent
+  float hpMul = 0;          // percent
+  float defMul = 0;         // percent
   int immuneBombCount = 0;  // explosive hits absorbed per battle
 
   // Fire control, each a percent.

@@ -14,7 +14,7 @@ struct LogBonus {
   int count = 0;
   int weaponId = 0;  // 1-based, for 武器
   EquipSlotType equipType = EquipSlotType::装甲;
-  int equipId = 0;  // 1-based, for 装备
+  int equipId = 0;                                         // 1-based, for 装备
   FragmentType fragmentType = FragmentType::轻型武器碎片;  // for 碎片
 };
 

@@ -52,7 +52,8 @@ bool CheckSupplyRange(Context& c, const std::string& path, const LevelData& leve
     return false;
   }
   if (high > ToInt(ItemRarity::神话)) {
-    c.Global(path + ".maxLevelSupplyRarity", Show(level.maxLevelSupplyRarity), "supplies use the base rarities 普通 to 神话");
+    c.Global(path + ".maxLevelSupplyRarity", Show(level.maxLevelSupplyRarity),
+             "supplies use the base rarities 普通 to 神话");
     return false;
   }
   if (high >= static_cast<int>(c.global.drawLvSupplyList.size())) {
@@ -154,11 +155,13 @@ void CheckEndless(Context& c) {
   const GlobalData& g = c.global;
   const EndlessLevelData& e = g.endlessLevelData;
   const EndlessWaveData& w = e.initWaveData;
-  c.Reference(c.globalFile, "endlessSceneName", g.endlessSceneName, RefKind::Scene, RefScope::Battle, RefNeed::Required);
+  c.Reference(c.globalFile, "endlessSceneName", g.endlessSceneName, RefKind::Scene, RefScope::Battle,
+              RefNeed::Required);
   if (e.levelName.empty()) c.Global("endlessLevelData.levelName", "\"\"", "needs a name");
   c.Reference(c.globalFile, "endlessLevelData.levelProfile", e.levelProfile, RefKind::Sprite, RefScope::Shared,
               RefNeed::Optional);
-  if (w.waveEnemyNum < 1) c.Global("endlessLevelData.initWaveData.waveEnemyNum", Show(w.waveEnemyNum), "a wave needs soldiers");
+  if (w.waveEnemyNum < 1)
+    c.Global("endlessLevelData.initWaveData.waveEnemyNum", Show(w.waveEnemyNum), "a wave needs soldiers");
   CheckRate(c, "endlessLevelData.initWaveData.spawnNorEnemyRate", w.spawnNorEnemyRate);
   CheckRate(c, "endlessLevelData.initWaveData.spawnEliteEnemyRate", w.spawnEliteEnemyRate);
   CheckRate(c, "endlessLevelData.initWaveData.spawnTopEnemyRate", w.spawnTopEnemyRate);
@@ -184,8 +187,9 @@ void CheckEndless(Context& c) {
     c.Global("endlessLevelData.passDevelopPointMul", Show(e.passDevelopPointMul), "must not be negative");
 
   // Spawn pools: soldiers of each grade the rates can reach.
-  const std::pair<const char*, const std::vector<std::string>*> pools[] = {
-      {"normalEnemyList", &g.normalEnemyList}, {"eliteEnemyList", &g.eliteEnemyList}, {"topEnemyList", &g.topEnemyList}};
+  const std::pair<const char*, const std::vector<std::string>*> pools[] = {{"normalEnemyList", &g.normalEnemyList},
+                                                                           {"eliteEnemyList", &g.eliteEnemyList},
+                                                                           {"topEnemyList", &g.topEnemyList}};
   for (const auto& [name, pool] : pools) {
     if (pool->empty()) c.Global(name, Entries(0), "the endless spawner needs soldiers of every grade");
     for (std::size_t k = 0; k < pool->size(); ++k)
@@ -204,7 +208,8 @@ void CheckEndless(Context& c) {
     previous = std::max(previous, fixed[k].killCount);
     CheckBonusItems(c, fmt::format("endlessBonusList[{}].bonusItems", k), fixed[k].bonusItems);
   }
-  if (g.loopEndlessBonus.empty()) c.Global("loopEndlessBonus", Entries(0), "the rewards after the fixed ones are missing");
+  if (g.loopEndlessBonus.empty())
+    c.Global("loopEndlessBonus", Entries(0), "the rewards after the fixed ones are missing");
   if (!g.loopEndlessBonus.empty() && g.lastKillCount < 1)
     c.Global("lastKillCount", Show(g.lastKillCount), "the looping rewards need a kill step of at least 1");
   for (std::size_t k = 0; k < g.loopEndlessBonus.size(); ++k)

@@ -47,7 +47,8 @@ void CheckCatalogueLists(Context& c) {
   for (const auto& t : texts) {
     c.ExactCount(file, t.field, *t.list, t.count, t.per);
     for (std::size_t i = 0; i < t.list->size(); ++i)
-      if ((*t.list)[i].empty()) c.Problem(file, fmt::format("{}[{}]", t.field, i), "\"\"", "an empty text shows nothing");
+      if ((*t.list)[i].empty())
+        c.Problem(file, fmt::format("{}[{}]", t.field, i), "\"\"", "an empty text shows nothing");
   }
   if (p.loadTipList.empty()) c.Problem(file, "loadTipList", Entries(0), "the load page shows one of these tips");
 }
@@ -99,9 +100,10 @@ void CheckFactions(Context& c) {
                                        std::pair{"normalVehicleHpBarSize", f.normalVehicleHpBarSize},
                                        std::pair{"eliteVehicleHpBarSize", f.eliteVehicleHpBarSize}})
         if (!(size.x > 0 && size.y > 0))
-          c.Problem(c.factionFile, fmt::format("{}.{}", path, name), fmt::format("[{}, {}]", Show(size.x), Show(size.y)),
-                    "a bar needs a width and a height");
-      c.Reference(c.factionFile, path + ".uiTextMat", f.uiTextMat, RefKind::Material, RefScope::Battle, RefNeed::Optional);
+          c.Problem(c.factionFile, fmt::format("{}.{}", path, name),
+                    fmt::format("[{}, {}]", Show(size.x), Show(size.y)), "a bar needs a width and a height");
+      c.Reference(c.factionFile, path + ".uiTextMat", f.uiTextMat, RefKind::Material, RefScope::Battle,
+                  RefNeed::Optional);
       c.Reference(c.factionFile, path + ".uiMat", f.uiMat, RefKind::Material, RefScope::Battle, RefNeed::Optional);
     }
   }

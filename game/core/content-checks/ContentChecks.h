@@ -55,8 +55,8 @@ class Context {
 
   // A list that holds one entry per member of an enumeration (or `expected` entries).
   template <typename T>
-  bool ExactCount(const std::string& file, const std::string& field, const std::vector<T>& list,
-                  std::size_t expected, std::string_view per) {
+  bool ExactCount(const std::string& file, const std::string& field, const std::vector<T>& list, std::size_t expected,
+                  std::string_view per) {
     if (list.size() == expected) return true;
     Problem(file, field, Entries(list.size()), fmt::format("needs exactly {} ({})", expected, per));
     return false;
@@ -72,9 +72,9 @@ class Context {
   std::map<RefKind, std::set<std::string>> stems_;  // names present in the folders matched by stem
 };
 
-void CheckItems(Context& c);       // weapons, equipment, vehicles, fragments, supplies, limits
-void CheckCampaign(Context& c);    // chapters, challenge areas, the endless mode and its bonuses
-void CheckShop(Context& c);        // draw pools, daily and coin shop, prices, sign-in, chapter bonuses
-void CheckCatalogue(Context& c);   // the catalogue's lists and texts, factions, quality levels
+void CheckItems(Context& c);      // weapons, equipment, vehicles, fragments, supplies, limits
+void CheckCampaign(Context& c);   // chapters, challenge areas, the endless mode and its bonuses
+void CheckShop(Context& c);       // draw pools, daily and coin shop, prices, sign-in, chapter bonuses
+void CheckCatalogue(Context& c);  // the catalogue's lists and texts, factions, quality levels
 
 }  // namespace Vesmark::ContentChecks

@@ -39,7 +39,8 @@ void CheckWeapons(Context& c) {
     const WeaponData& w = weapons[i];
     auto field = [i](std::string_view name) { return At("allWeaponList", i, name); };
     if (w.weaponName.empty()) c.Global(field("weaponName"), "\"\"", "a weapon needs a name");
-    if (w.weaponRarity == ItemRarity::测试中) c.Global(field("weaponRarity"), Show(w.weaponRarity), "is not for players");
+    if (w.weaponRarity == ItemRarity::测试中)
+      c.Global(field("weaponRarity"), Show(w.weaponRarity), "is not for players");
     // Every copy rolls its own variation in [-r, r); a range as large as the base value could
     // roll an empty magazine, no projectile or a zero interval.
     if (w.magazineCapacity - w.magazineCapacityRandom < 1)
@@ -59,7 +60,8 @@ void CheckWeapons(Context& c) {
       c.Global(field("bulletDamage"), Show(w.bulletDamage),
                fmt::format("must stay above 0 after its roll of up to {}", Show(w.bulletDamageRandom)));
     CheckPositive(c, field("bulletSpeed"), w.bulletSpeed, "projectiles must move");
-    if (w.upgradeWeaponItemList.empty()) c.Global(field("upgradeWeaponItemList"), Entries(0), "a weapon needs an upgrade line");
+    if (w.upgradeWeaponItemList.empty())
+      c.Global(field("upgradeWeaponItemList"), Entries(0), "a weapon needs an upgrade line");
     c.Reference(c.globalFile, field("bulletPrefab"), w.bulletPrefab, RefKind::Template, RefScope::Battle,
                 RefNeed::Required);
     c.Reference(c.globalFile, field("muzzleFlarePrefab"), w.muzzleFlarePrefab, RefKind::Template, RefScope::Battle,
@@ -67,9 +69,12 @@ void CheckWeapons(Context& c) {
     c.Reference(c.globalFile, field("firingPrefab"), w.firingPrefab, RefKind::Template, RefScope::Battle,
                 RefNeed::Optional);
     const std::pair<const char*, const std::string*> sounds[] = {
-        {"audioFireStart", &w.audioFireStart}, {"audioFireLoop", &w.audioFireLoop},
-        {"audioFire", &w.audioFire},           {"audioFireEnd", &w.audioFireEnd},
-        {"bulletEmptyAudio", &w.bulletEmptyAudio}, {"reloadAudio", &w.reloadAudio},
+        {"audioFireStart", &w.audioFireStart},
+        {"audioFireLoop", &w.audioFireLoop},
+        {"audioFire", &w.audioFire},
+        {"audioFireEnd", &w.audioFireEnd},
+        {"bulletEmptyAudio", &w.bulletEmptyAudio},
+        {"reloadAudio", &w.reloadAudio},
         {"reloadOverAudio", &w.reloadOverAudio},
     };
     for (const auto& [name, sound] : sounds)
@@ -158,7 +163,7 @@ void CheckVehicle(Context& c, std::size_t i, const VehicleData& v) {
   for (const auto* list : {&v.vehicleWeaponUpCostList, &v.vehicleEquipUpCostList, &v.vehicleAttributeUpCostList}) {
     std::string_view name = list == &v.vehicleWeaponUpCostList  ? "vehicleWeaponUpCostList"
                             : list == &v.vehicleEquipUpCostList ? "vehicleEquipUpCostList"
-                                                                 : "vehicleAttributeUpCostList";
+                                                                : "vehicleAttributeUpCostList";
     for (std::size_t k = 0; k < list->size(); ++k)
       if ((*list)[k] <= 0)
         c.Global(fmt::format("{}.{}[{}]", At("allVehicleList", i), name, k), Show((*list)[k]), "must be above 0");
@@ -183,7 +188,8 @@ void CheckVehicle(Context& c, std::size_t i, const VehicleData& v) {
   for (std::size_t k = 0; k < v.upgradeAttributeItemList.size(); ++k) {
     const auto& step = v.upgradeAttributeItemList[k];
     if (!(step.upgradeEffectPercent > 0) && !(step.upgradeEffectValue > 0))
-      c.Global(fmt::format("{}.upgradeAttributeItemList[{}]", At("allVehicleList", i), k), "0", "the step adds nothing");
+      c.Global(fmt::format("{}.upgradeAttributeItemList[{}]", At("allVehicleList", i), k), "0",
+               "the step adds nothing");
   }
   c.Reference(c.globalFile, field("vehiclePrefab"), v.vehiclePrefab, RefKind::Template, RefScope::Battle,
               RefNeed::Required);
@@ -220,7 +226,8 @@ void CheckVehicles(Context& c) {
       if (ToInt(v.vehicleType) != type)
         c.Global(At(name, k), Show(v.vehicleId),
                  fmt::format("is a {} and belongs under its own type", Show(v.vehicleType)));
-      if (v.vehicleId >= 1 && v.vehicleId < static_cast<int>(listed.size())) ++listed[static_cast<std::size_t>(v.vehicleId)];
+      if (v.vehicleId >= 1 && v.vehicleId < static_cast<int>(listed.size()))
+        ++listed[static_cast<std::size_t>(v.vehicleId)];
     }
   }
   for (std::size_t id = 1; id < listed.size(); ++id)
@@ -252,14 +259,16 @@ void CheckSupplies(Context& c) {
   if (supplies.empty()) c.Global("allLevelSupplyList", Entries(0), "battles need supply buffs to offer");
   for (std::size_t i = 0; i < supplies.size(); ++i) {
     CheckPositive(c, At("allLevelSupplyList", i, "modifyPercent"), supplies[i].modifyPercent, "a buff must help");
-    if (supplies[i].levelSupplyName.empty()) c.Global(At("allLevelSupplyList", i, "levelSupplyName"), "\"\"", "needs a name");
+    if (supplies[i].levelSupplyName.empty())
+      c.Global(At("allLevelSupplyList", i, "levelSupplyName"), "\"\"", "needs a name");
   }
   // The supply chances are read by rarity value.
   const auto& rates = c.global.drawLvSupplyList;
   for (std::size_t i = 0; i < rates.size(); ++i) {
     if (ToInt(rates[i].itemRarity) != static_cast<int>(i))
       c.Global(At("drawLvSupplyList", i, "itemRarity"), Show(rates[i].itemRarity),
-               fmt::format("must be {} (the list is read by rarity value)", Show(static_cast<ItemRarity>(static_cast<int>(i)))));
+               fmt::format("must be {} (the list is read by rarity value)",
+                           Show(static_cast<ItemRarity>(static_cast<int>(i)))));
     if (rates[i].drawRate < 0 || rates[i].drawRate > 100)
       c.Global(At("drawLvSupplyList", i, "drawRate"), Show(rates[i].drawRate), "must be a percentage (0 to 100)");
   }
@@ -297,10 +306,11 @@ void CheckLimits(Context& c) {
     c.Global("weaponUpFragList", Entries(g.weaponUpFragList.size()),
              fmt::format("needs {} (one per level below maxWeaponLv {})", g.maxWeaponLv - 1, g.maxWeaponLv));
   if (g.equipRarityUpFragList.size() < 4)
-    c.Global("equipRarityUpFragList", Entries(g.equipRarityUpFragList.size()), "needs 4 (one per rarity level below 5)");
-  for (const auto& [name, list] : {std::pair{"itemResolveFragList", &g.itemResolveFragList},
-                                   std::pair{"weaponUpFragList", &g.weaponUpFragList},
-                                   std::pair{"equipRarityUpFragList", &g.equipRarityUpFragList}})
+    c.Global("equipRarityUpFragList", Entries(g.equipRarityUpFragList.size()),
+             "needs 4 (one per rarity level below 5)");
+  for (const auto& [name, list] :
+       {std::pair{"itemResolveFragList", &g.itemResolveFragList}, std::pair{"weaponUpFragList", &g.weaponUpFragList},
+        std::pair{"equipRarityUpFragList", &g.equipRarityUpFragList}})
     for (std::size_t i = 0; i < list->size(); ++i)
       if ((*list)[i] <= 0) c.Global(At(name, i), Show((*list)[i]), "must be above 0");
   // The tech tree has three slots per row and prices the new-vehicle node by a fixed index.
@@ -331,9 +341,9 @@ void CheckTuning(Context& c) {
                                     std::pair{"largeVerticalRotateLimit", g.largeVerticalRotateLimit}})
     if (!(limit.x < limit.y))
       c.Global(name, fmt::format("[{}, {}]", Show(limit.x), Show(limit.y)), "the lower limit must be below the upper");
-  for (const auto& [name, mask] : {std::pair{"playerAimLayerMask", g.playerAimLayerMask},
-                                   std::pair{"bulletLayerMask", g.bulletLayerMask},
-                                   std::pair{"enemyInAirLayer", g.enemyInAirLayer}})
+  for (const auto& [name, mask] :
+       {std::pair{"playerAimLayerMask", g.playerAimLayerMask}, std::pair{"bulletLayerMask", g.bulletLayerMask},
+        std::pair{"enemyInAirLayer", g.enemyInAirLayer}})
     if (mask.bits == 0) c.Global(name, "[]", "holds no layer");
   if (g.falloffCurve.KeyCount() == 0) c.Global("falloffCurve", "no keys", "explosions need a fall-off");
 }

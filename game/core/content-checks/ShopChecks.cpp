@@ -67,7 +67,8 @@ void CheckDrawPools(Context& c) {
       c.Global(field("drawPoolID"), Show(p.drawPoolID), fmt::format("must equal its position + 1 ({})", i + 1));
     if (p.drawPoolName.empty()) c.Global(field("drawPoolName"), "\"\"", "a pool needs a name");
     // The first button is labelled with the price of one draw.
-    if (p.buyCount1 != 1) c.Global(field("buyCount1"), Show(p.buyCount1), "must be 1 (the button shows one draw's price)");
+    if (p.buyCount1 != 1)
+      c.Global(field("buyCount1"), Show(p.buyCount1), "must be 1 (the button shows one draw's price)");
     if (p.buyCount2 < 1) c.Global(field("buyCount2"), Show(p.buyCount2), "must be at least 1");
     if (p.drawCost <= 0) c.Global(field("drawCost"), Show(p.drawCost), "must be above 0");
     if (!(p.multiDrawCostDiscount > 0) || p.multiDrawCostDiscount > 100)
@@ -101,7 +102,8 @@ void CheckDailyShop(Context& c) {
       default:
         c.Global(path + ".itemType", Show(item.itemType), "the daily shop offers 武器, 装备, 碎片 or 随机军备资源");
     }
-    if (item.everyRefreshCount < 1) c.Global(path + ".everyRefreshCount", Show(item.everyRefreshCount), "must be at least 1");
+    if (item.everyRefreshCount < 1)
+      c.Global(path + ".everyRefreshCount", Show(item.everyRefreshCount), "must be at least 1");
     if (item.itemCount < 1) c.Global(path + ".itemCount", Show(item.itemCount), "must be at least 1");
     if (item.minDiscount < 0 || item.maxDiscount > 100 || item.minDiscount > item.maxDiscount)
       c.Global(path + ".maxDiscount", fmt::format("{} to {}", item.minDiscount, item.maxDiscount),
@@ -137,7 +139,8 @@ void CheckCoinShop(Context& c) {
     std::string path = fmt::format("initDollarShopItemList[{}]", i);
     if (item.giveCount <= 0) c.Global(path + ".giveCount", Show(item.giveCount), "must be above 0");
     if (item.buyMode == BuyMode::广告 && item.everyDayAdCount < 1)
-      c.Global(path + ".everyDayAdCount", Show(item.everyDayAdCount), "a video entry needs at least 1 view per refresh");
+      c.Global(path + ".everyDayAdCount", Show(item.everyDayAdCount),
+               "a video entry needs at least 1 view per refresh");
     if (item.buyMode != BuyMode::广告 && !(item.price > 0))
       c.Global(path + ".price", Show(item.price), "an entry sold for gold or dollars needs a price");
   }
@@ -158,7 +161,8 @@ void CheckLogBonuses(Context& c, const std::string& path, const std::vector<LogB
         c.Global(at + ".equipId", Show(b.equipId),
                  fmt::format("names no equipment (ids 1 to {})", c.global.allEquipList.size()));
       else if (equip->equipType != b.equipType)  // the card shows the tag of equipType
-        c.Global(at + ".equipType", Show(b.equipType), fmt::format("equipment {} is {}", b.equipId, Show(equip->equipType)));
+        c.Global(at + ".equipType", Show(b.equipType),
+                 fmt::format("equipment {} is {}", b.equipId, Show(equip->equipType)));
     }
   }
 }

@@ -12,8 +12,12 @@ class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
                                      public std::enable_shared_from_this<QuenloSDK::AuthListenerProxy> {
  public:
   AuthListenerProxy(Ember::Engine& engine, std::weak_ptr<bool> sdkAlive, Action success, Action fail, Action initad)
-      : success(std::move(success)), fail(std::move(fail)), initad(std::move(initad)), engine_(engine),
-        mainLoop_(engine.GetModule<Ember::MainLoopQueue>()), sdkAlive_(std::move(sdkAlive)) {}
+      : success(std::move(success)),
+        fail(std::move(fail)),
+        initad(std::move(initad)),
+        engine_(engine),
+        mainLoop_(engine.GetModule<Ember::MainLoopQueue>()),
+        sdkAlive_(std::move(sdkAlive)) {}
 
   void OnLoginSuccess(const std::optional<std::string>& user) override {
     Post([this, user] {
@@ -65,16 +69,15 @@ QuenloSDK::~QuenloSDK() = default;
 
 void QuenloSDK::Initialize(Action success, Action fail) {
   InitializeAdMediation();
-  auto proxy = std::make_shared<AuthListenerProxy>(engine_, alive_, std::move(success), std::move(fail),
-                                                   [this] { LoadADs(); });
+  auto proxy =
+      std::make_shared<AuthListenerProxy>(engine_, alive_, std::move(success), std::move(fail), [this] { LoadADs(); });
   services_.InitializeStoreLogin(settings_.storeGameId, Ember::ScreenOrientation::Portrait, proxy);
 }
 
 void QuenloSDK::InitializeAdMediation() {
   services_.InitializeAdMediation(settings_.adAppId, settings_.appName, /*logging=*/false);
   auto make = [this](Placement p) {
-    return std::make_shared<RewardVideoAdManager>(*this, services_, settings_,
-                                                  settings_.slotIds[static_cast<int>(p)]);
+    return std::make_shared<RewardVideoAdManager>(*this, services_, settings_, settings_.slotIds[static_cast<int>(p)]);
   };
   _coinX3 = make(Placement::CoinX3);
   _revive = make(Placement::Revive);
@@ -86,12 +89,18 @@ void QuenloSDK::InitializeAdMediation() {
 
 RewardVideoAdManager* QuenloSDK::Slot(Placement placement) const {
   switch (placement) {
-    case Placement::CoinX3: return _coinX3.get();
-    case Placement::Revive: return _revive.get();
-    case Placement::GiftBag: return _giftBag.get();
-    case Placement::BuyGold: return _buyGold.get();
-    case Placement::DailyShop: return _dailyShop.get();
-    case Placement::OffshoreAccount: return _offshoreAccount.get();
+    case Placement::CoinX3:
+      return _coinX3.get();
+    case Placement::Revive:
+      return _revive.get();
+    case Placement::GiftBag:
+      return _giftBag.get();
+    case Placement::BuyGold:
+      return _buyGold.get();
+    case Placement::DailyShop:
+      return _dailyShop.get();
+    case Placement::OffshoreAccount:
+      return _offshoreAccount.get();
   }
   return nullptr;
 }

@@ -73,9 +73,12 @@ class RewardAdInteractionListener : public Ember::RewardedVideoShowListener {
 
 const char* LoadStateName(RewardVideoAdManager::LoadState state) {
   switch (state) {
-    case RewardVideoAdManager::LoadState::NotLoaded: return "NotLoaded";
-    case RewardVideoAdManager::LoadState::Loading: return "Loading";
-    case RewardVideoAdManager::LoadState::Loaded: return "Loaded";
+    case RewardVideoAdManager::LoadState::NotLoaded:
+      return "NotLoaded";
+    case RewardVideoAdManager::LoadState::Loading:
+      return "Loading";
+    case RewardVideoAdManager::LoadState::Loaded:
+      return "Loaded";
   }
   return "?";
 }

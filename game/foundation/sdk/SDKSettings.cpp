@@ -43,12 +43,18 @@ void ReadText(const nlohmann::json& doc, std::initializer_list<const char*> path
 
 const char* PlacementName(BaseSDK::Placement placement) {
   switch (placement) {
-    case BaseSDK::Placement::CoinX3: return "CoinX3";
-    case BaseSDK::Placement::Revive: return "Revive";
-    case BaseSDK::Placement::GiftBag: return "GiftBag";
-    case BaseSDK::Placement::BuyGold: return "BuyGold";
-    case BaseSDK::Placement::DailyShop: return "DailyShop";
-    case BaseSDK::Placement::OffshoreAccount: return "OffshoreAccount";
+    case BaseSDK::Placement::CoinX3:
+      return "CoinX3";
+    case BaseSDK::Placement::Revive:
+      return "Revive";
+    case BaseSDK::Placement::GiftBag:
+      return "GiftBag";
+    case BaseSDK::Placement::BuyGold:
+      return "BuyGold";
+    case BaseSDK::Placement::DailyShop:
+      return "DailyShop";
+    case BaseSDK::Placement::OffshoreAccount:
+      return "OffshoreAccount";
   }
   return "?";
 }

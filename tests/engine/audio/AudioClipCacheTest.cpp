@@ -1,10 +1,9 @@
-#include "engine/audio/AudioClipCache.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioClipCache.h"
 #include "engine/core/Log.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 

@@ -1,11 +1,10 @@
-#include "engine/audio/AudioMixerGroups.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroups.h"
 #include "engine/core/Log.h"
 #include "engine/object/Scene.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -43,10 +42,10 @@ TEST_F(AudioMixerParameters, SetFloatChangesTheGroupGainAsDecibels) {
       {-20, -20, 0.1f},
       {-79.9f, -79.9f, 1.0116e-4f},
       {-80, -80, 0},
-      {-200, -80, 0},                                        // below the floor: silence
-      {-std::numeric_limits<float>::infinity(), -80, 0},     // 20 log10(0) from a slider at zero
+      {-200, -80, 0},                                     // below the floor: silence
+      {-std::numeric_limits<float>::infinity(), -80, 0},  // 20 log10(0) from a slider at zero
       {6.0206f, 6.0206f, 2.0f},
-      {40, 20, 10.0f},                                       // boosts stop at +20 dB
+      {40, 20, 10.0f},  // boosts stop at +20 dB
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
@@ -128,7 +127,8 @@ TEST(AudioMixerConfig, MalformedFileLogsTheFieldAndFallsBackToTheDefaults) {
       {R"([1, 2])", "expected an object with \"master\""},
       {R"({"groups": {}})", "unknown key \"groups\""},
       {R"({"master": {"volume": 0}})", "field \"name\": expected a non-empty string, got nothing"},
-      {R"({"master": {"name": "Master", "volume": "loud"}})", "group \"Master\" field \"volume\": expected a number of decibels"},
+      {R"({"master": {"name": "Master", "volume": "loud"}})",
+       "group \"Master\" field \"volume\": expected a number of decibels"},
       {R"({"master": {"name": "Master", "volume": -90}})", "group \"Master\" field \"volume\""},
       {R"({"master": {"name": "Master", "children": [{"name": "Music", "colour": 3}]}})",
        "group \"Master/Music\": unknown field \"colour\""},

@@ -71,9 +71,8 @@ TEST_F(AudioMixing, GroupDecibelsScaleTheirSourcesAndParents) {
     float master, group, expected;
   };
   const Case cases[] = {
-      {0, 0, 0.5f},       {0, -6.0206f, 0.25f}, {-6.0206f, -6.0206f, 0.125f},
-      {0, 6.0206f, 1.0f}, {0, -80, 0.0f},       {-80, 0, 0.0f},
-      {0, -40, 0.005f},
+      {0, 0, 0.5f},   {0, -6.0206f, 0.25f}, {-6.0206f, -6.0206f, 0.125f}, {0, 6.0206f, 1.0f}, {0, -80, 0.0f},
+      {-80, 0, 0.0f}, {0, -40, 0.005f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.master << " dB over " << c.group << " dB");
@@ -194,9 +193,9 @@ TEST_F(AudioMixing, LoopsWrapToTheStartAndInterpolateAcrossTheSeam) {
   s.Play();
   const auto fast = Mix(20);
   // Positions 0, 1.5, 3, ... 9 then 10.5 -> 0.5 (mod 10): between the last sample and the first.
-  EXPECT_NEAR(L(fast, 6), 0.9f, 1e-6f);   // position 9
-  EXPECT_NEAR(L(fast, 7), 0.05f, 1e-6f);  // position 0.5 after the wrap
-  EXPECT_NEAR(L(fast, 13), 0.45f, 1e-6f); // position 19.5 -> 9.5: halfway from 0.9 back to 0
+  EXPECT_NEAR(L(fast, 6), 0.9f, 1e-6f);    // position 9
+  EXPECT_NEAR(L(fast, 7), 0.05f, 1e-6f);   // position 0.5 after the wrap
+  EXPECT_NEAR(L(fast, 13), 0.45f, 1e-6f);  // position 19.5 -> 9.5: halfway from 0.9 back to 0
   EXPECT_TRUE(s.IsPlaying());
 }
 

@@ -170,8 +170,9 @@ TEST_F(AudioPlayback, SourcesAndListenersComeFromContentDocuments) {
   RegisterAudioComponents(ComponentRegistry::Global());
   const ComponentType* type = ComponentRegistry::Global().Find("AudioSource");
   ASSERT_TRUE(type);
-  EXPECT_EQ(type->FieldNames(),
-            "clip, outputGroup, volume, pitch, loop, mute, playOnAwake, spatialBlend, minDistance, maxDistance, rolloff");
+  EXPECT_EQ(
+      type->FieldNames(),
+      "clip, outputGroup, volume, pitch, loop, mute, playOnAwake, spatialBlend, minDistance, maxDistance, rolloff");
   ASSERT_TRUE(ComponentRegistry::Global().Find("AudioListener"));
 
   WriteSound("hum", AudioTest::MakeWav({.channels = 1, .sampleRate = 22050}, std::vector<float>(2205, 0.25f)));

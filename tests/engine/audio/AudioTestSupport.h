@@ -72,14 +72,15 @@ inline std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin()
 
 // `frames` frames of one value on both sides, at the mixer's rate.
 inline std::shared_ptr<const AudioClip> ConstantClip(std::string name, float value, int frames) {
-  return std::make_shared<const AudioClip>(std::move(name), std::vector<float>(static_cast<std::size_t>(frames) * 2, value),
-                                           kMixRate, 2);
+  return std::make_shared<const AudioClip>(
+      std::move(name), std::vector<float>(static_cast<std::size_t>(frames) * 2, value), kMixRate, 2);
 }
 
 // Left and right both rise by `step` per frame from 0.
 inline std::shared_ptr<const AudioClip> RampClip(std::string name, int frames, float step) {
   std::vector<float> s(static_cast<std::size_t>(frames) * 2);
-  for (int i = 0; i < frames; ++i) s[2 * static_cast<std::size_t>(i)] = s[2 * static_cast<std::size_t>(i) + 1] = step * static_cast<float>(i);
+  for (int i = 0; i < frames; ++i)
+    s[2 * static_cast<std::size_t>(i)] = s[2 * static_cast<std::size_t>(i) + 1] = step * static_cast<float>(i);
   return std::make_shared<const AudioClip>(std::move(name), std::move(s), kMixRate, 2);
 }
 

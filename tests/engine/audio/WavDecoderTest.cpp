@@ -1,9 +1,8 @@
-#include "engine/audio/WavDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/WavDecoder.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace Ember {

@@ -1,11 +1,11 @@
-#include "engine/core/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "engine/core/Clock.h"
 
 namespace Ember {
 
@@ -82,11 +82,9 @@ TEST(DateTimeCalendar, KnowsWeekdayDayOfYearAndDayNumber) {
     std::int64_t dayNumber;
   };
   const Case cases[] = {
-      {At(1970, 1, 1), 4, 1, 0},           {At(1969, 12, 31, 23, 59), 3, 365, -1},
-      {At(2000, 1, 1), 6, 1, 10957},       {At(2024, 3, 1), 5, 61, 19783},
-      {At(2027, 12, 31), 5, 365, 21183},   {At(2028, 2, 29, 18), 2, 60, 21243},
-      {At(2028, 12, 31), 0, 366, 21549},   {At(2100, 3, 1), 1, 60, 47541},
-      {At(1600, 2, 29), 2, 60, -135081},
+      {At(1970, 1, 1), 4, 1, 0},         {At(1969, 12, 31, 23, 59), 3, 365, -1}, {At(2000, 1, 1), 6, 1, 10957},
+      {At(2024, 3, 1), 5, 61, 19783},    {At(2027, 12, 31), 5, 365, 21183},      {At(2028, 2, 29, 18), 2, 60, 21243},
+      {At(2028, 12, 31), 0, 366, 21549}, {At(2100, 3, 1), 1, 60, 47541},         {At(1600, 2, 29), 2, 60, -135081},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.ToString());
@@ -119,8 +117,12 @@ TEST(DateTimeCalendar, EpochSecondsMatchKnownInstants) {
 TEST(DateTimeCalendar, DateIsMidnightAndOrderingIsChronological) {
   EXPECT_EQ(At(2028, 2, 29, 23, 59, 59, 999).Date(), At(2028, 2, 29));
   EXPECT_EQ(At(1969, 12, 31, 13).Date(), At(1969, 12, 31));
-  const DateTime ordered[] = {At(2027, 12, 31, 23, 59, 59, 999), At(2028, 1, 1), At(2028, 1, 1, 0, 0, 0, 1),
-                              At(2028, 1, 2), At(2028, 2, 1), At(2029, 1, 1)};
+  const DateTime ordered[] = {At(2027, 12, 31, 23, 59, 59, 999),
+                              At(2028, 1, 1),
+                              At(2028, 1, 1, 0, 0, 0, 1),
+                              At(2028, 1, 2),
+                              At(2028, 2, 1),
+                              At(2029, 1, 1)};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i) {
     EXPECT_LT(ordered[i], ordered[i + 1]);
     EXPECT_GT(ordered[i + 1] - ordered[i], 0.0);
@@ -136,7 +138,8 @@ TEST(DateTimeCalendar, SecondsBetweenCountsFromFirstToSecond) {
 }
 
 TEST(DateTimeText, FormatsZeroPaddedAndParsesBack) {
-  const DateTime cases[] = {At(2028, 2, 29, 23, 59, 59), At(5, 3, 7, 8, 9, 4), At(1970, 1, 1), At(9999, 12, 31, 23, 59, 59)};
+  const DateTime cases[] = {At(2028, 2, 29, 23, 59, 59), At(5, 3, 7, 8, 9, 4), At(1970, 1, 1),
+                            At(9999, 12, 31, 23, 59, 59)};
   for (const DateTime& t : cases) {
     const std::optional<DateTime> back = DateTime::Parse(t.ToString());
     ASSERT_TRUE(back.has_value()) << t.ToString();
@@ -149,15 +152,28 @@ TEST(DateTimeText, FormatsZeroPaddedAndParsesBack) {
 TEST(DateTimeText, RejectsMalformedAndOutOfRangeText) {
   const char* bad[] = {
       "",
-      "2028-02-30 00:00:00",   // no 30 February
-      "2027-02-29 00:00:00",   // 2027 is a common year
-      "2100-02-29 00:00:00",   // and so is 2100
-      "2028-13-01 00:00:00",   "2028-00-10 00:00:00", "2028-04-31 00:00:00", "2028-01-00 00:00:00",
-      "2028-01-01 24:00:00",   "2028-01-01 23:60:00", "2028-01-01 23:59:60",
-      "2028-1-01 00:00:00",    // unpadded month
-      "2028/01/01 00:00:00",   "2028-01-01T00:00:00", " 2028-01-01 00:00:00", "2028-01-01 00:00:00 ",
-      "2028-01-01 00:00",      "2028-01-01",          "+028-01-01 00:00:00", "-028-01-01 00:00:00",
-      "2028-01-01 00:00:0x",   "2028-01-01 0:00:000", "2028-01-01 00:00:00.5",
+      "2028-02-30 00:00:00",  // no 30 February
+      "2027-02-29 00:00:00",  // 2027 is a common year
+      "2100-02-29 00:00:00",  // and so is 2100
+      "2028-13-01 00:00:00",
+      "2028-00-10 00:00:00",
+      "2028-04-31 00:00:00",
+      "2028-01-00 00:00:00",
+      "2028-01-01 24:00:00",
+      "2028-01-01 23:60:00",
+      "2028-01-01 23:59:60",
+      "2028-1-01 00:00:00",  // unpadded month
+      "2028/01/01 00:00:00",
+      "2028-01-01T00:00:00",
+      " 2028-01-01 00:00:00",
+      "2028-01-01 00:00:00 ",
+      "2028-01-01 00:00",
+      "2028-01-01",
+      "+028-01-01 00:00:00",
+      "-028-01-01 00:00:00",
+      "2028-01-01 00:00:0x",
+      "2028-01-01 0:00:000",
+      "2028-01-01 00:00:00.5",
   };
   for (const char* text : bad) {
     EXPECT_FALSE(DateTime::Parse(text).has_value()) << '"' << text << '"';
@@ -213,11 +229,11 @@ TEST_F(SystemClockZone, ConvertsUnixTimeToLocalAcrossDaylightSaving) {
     DateTime local;
   };
   const Case cases[] = {
-      {1800000000, At(2027, 1, 15, 9)},            // winter: +1
-      {1815638400, At(2027, 7, 15, 10)},           // summer: +2
-      {1806195599, At(2027, 3, 28, 1, 59, 59)},    // the second before the spring switch
-      {1806195600, At(2027, 3, 28, 3)},            // 02:00..02:59 never happens
-      {1824944399, At(2027, 10, 31, 2, 59, 59)},   // the autumn switch repeats 02:00..02:59
+      {1800000000, At(2027, 1, 15, 9)},           // winter: +1
+      {1815638400, At(2027, 7, 15, 10)},          // summer: +2
+      {1806195599, At(2027, 3, 28, 1, 59, 59)},   // the second before the spring switch
+      {1806195600, At(2027, 3, 28, 3)},           // 02:00..02:59 never happens
+      {1824944399, At(2027, 10, 31, 2, 59, 59)},  // the autumn switch repeats 02:00..02:59
       {1824944400, At(2027, 10, 31, 2)},
   };
   for (const Case& c : cases) {
@@ -236,7 +252,8 @@ TEST_F(SystemClockZone, NowIsUtcNowShiftedByTheZoneOffset) {
   ASSERT_LE(before, after);
   EXPECT_TRUE(local.IsValid());
   // Whole seconds of the zone offset at that instant, from the conversion tested above.
-  const double offset = clock.LocalFromUnixSeconds(before.ToEpochSeconds()) - DateTime::FromEpochSeconds(before.ToEpochSeconds());
+  const double offset =
+      clock.LocalFromUnixSeconds(before.ToEpochSeconds()) - DateTime::FromEpochSeconds(before.ToEpochSeconds());
   ASSERT_TRUE(offset == 3600 || offset == 7200) << offset;
   const double shifted = SecondsBetween(before, local) - offset;
   // Differences of millisecond stamps in doubles: allow for the rounding of the subtraction.

@@ -1,10 +1,10 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace Ember {
 namespace {
@@ -55,11 +55,11 @@ TEST(RandomSequence, SetStateResumesExactlyWhereStateWasTaken) {
 TEST(RandomSequence, FirstValuesArePinned) {
   Random zero(0);
   EXPECT_EQ(zero.State(), 0xe220a8397b1dcdafULL);
-  EXPECT_EQ(Draw(zero, 6), (std::vector<std::uint32_t>{0x412162a4, 0x109e014a, 0x3dfa6d1d, 0x521a81b8,
-                                                       0x7935900d, 0x30715e95}));
+  EXPECT_EQ(Draw(zero, 6),
+            (std::vector<std::uint32_t>{0x412162a4, 0x109e014a, 0x3dfa6d1d, 0x521a81b8, 0x7935900d, 0x30715e95}));
   Random r(42);
-  EXPECT_EQ(Draw(r, 6), (std::vector<std::uint32_t>{0xc754f975, 0x69702243, 0xee7b157f, 0x2c4fdd99,
-                                                    0x860640d5, 0x51be52bc}));
+  EXPECT_EQ(Draw(r, 6),
+            (std::vector<std::uint32_t>{0xc754f975, 0x69702243, 0xee7b157f, 0x2c4fdd99, 0x860640d5, 0x51be52bc}));
   r.Seed(42);
   std::vector<int> ints;
   for (int i = 0; i < 8; ++i) ints.push_back(r.Range(0, 10));

@@ -1,12 +1,11 @@
-#include "engine/events/EventBus.h"
-
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/events/EventBus.h"
 
 namespace Ember {
 namespace {
@@ -15,9 +14,8 @@ namespace {
 class EventBusFixture : public ::testing::Test {
  protected:
   ListenerId Record(const std::string& eventName, const std::string& tag) {
-    return bus_.StartListening(eventName, [this, tag](std::string_view name, EventBus&) {
-      trace_.push_back(tag + ":" + std::string(name));
-    });
+    return bus_.StartListening(
+        eventName, [this, tag](std::string_view name, EventBus&) { trace_.push_back(tag + ":" + std::string(name)); });
   }
 
   EventBus bus_;

@@ -1,11 +1,11 @@
-#include "engine/events/Subject.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/events/Subject.h"
 
 namespace Ember {
 namespace {

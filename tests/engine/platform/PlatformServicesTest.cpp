@@ -154,8 +154,9 @@ TEST_F(LocalServices, OutcomesFollowTheConfiguredBehaviour) {
       {"not-loaded", {"error 20001@main"}, {"show failed 30001@service"}},
       {"no-reward", {"loaded@main", "cached@main"}, {"shown@service", "skipped@service", "closed@service"}},
       {"fail", {"loaded@main", "cached@main"}, {"show failed 40001@service"}},
-      {"delay=0", {"loaded@main", "cached@main"}, {"shown@service", "complete@service", "reward@service",
-                                                   "closed@service"}},
+      {"delay=0",
+       {"loaded@main", "cached@main"},
+       {"shown@service", "complete@service", "reward@service", "closed@service"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.behaviour);

@@ -1,10 +1,9 @@
-#include "engine/store/AtomicFileWriter.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/AtomicFileWriter.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 namespace Ember {
 namespace {

@@ -1,12 +1,11 @@
-#include "engine/store/Preferences.h"
-
-#include "engine/core/Log.h"
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/store/Preferences.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace Ember {
 namespace {
@@ -69,10 +68,10 @@ TEST_F(PreferencesFile, OtherTypeOrAbsentKeyGivesTheDefault) {
   };
   // Defaults asked for: int -9, float -9.5, string "d".
   const Case cases[] = {
-      {"i", 3, -9.5f, "d"},     // an int is not a float
-      {"f", -9, 1.5f, "d"},     // a float is not an int
-      {"s", -9, -9.5f, "7"},    // a digit string is not a number
-      {"none", -9, -9.5f, "d"}, // absent
+      {"i", 3, -9.5f, "d"},      // an int is not a float
+      {"f", -9, 1.5f, "d"},      // a float is not an int
+      {"s", -9, -9.5f, "7"},     // a digit string is not a number
+      {"none", -9, -9.5f, "d"},  // absent
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -1,10 +1,9 @@
-#include "engine/store/FileSystem.h"
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/FileSystem.h"
 #include "engine/store/SaveFileStore.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 namespace Ember {
 namespace {

@@ -1,13 +1,12 @@
-#include "engine/store/SaveFileStore.h"
-
-#include "engine/core/Log.h"
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/store/SaveFileStore.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace Ember {
 namespace {
@@ -91,11 +90,21 @@ TEST_F(SaveFileStoreOpen, RoundTripsEveryTypeThroughTheFile) {
     SCOPED_TRACE(entry.key);
     ASSERT_EQ(reopened.TypeOf(entry.key), entry.value.Type());
     switch (entry.value.Type()) {
-      case SaveValueType::Int: EXPECT_EQ(reopened.LoadInt(entry.key), *entry.value.AsInt()); break;
-      case SaveValueType::Float: EXPECT_EQ(reopened.LoadFloat(entry.key), *entry.value.AsFloat()); break;
-      case SaveValueType::Bool: EXPECT_EQ(reopened.LoadBool(entry.key), *entry.value.AsBool()); break;
-      case SaveValueType::String: EXPECT_EQ(reopened.LoadString(entry.key), *entry.value.AsString()); break;
-      case SaveValueType::Json: EXPECT_EQ(reopened.LoadJson(entry.key), *entry.value.AsJson()); break;
+      case SaveValueType::Int:
+        EXPECT_EQ(reopened.LoadInt(entry.key), *entry.value.AsInt());
+        break;
+      case SaveValueType::Float:
+        EXPECT_EQ(reopened.LoadFloat(entry.key), *entry.value.AsFloat());
+        break;
+      case SaveValueType::Bool:
+        EXPECT_EQ(reopened.LoadBool(entry.key), *entry.value.AsBool());
+        break;
+      case SaveValueType::String:
+        EXPECT_EQ(reopened.LoadString(entry.key), *entry.value.AsString());
+        break;
+      case SaveValueType::Json:
+        EXPECT_EQ(reopened.LoadJson(entry.key), *entry.value.AsJson());
+        break;
     }
   }
   // The text is stored as UTF-8, readable in the file itself.
@@ -109,7 +118,8 @@ TEST_F(SaveFileStoreOpen, WrongTypeGivesNothingAndNamesFileKeyAndTypes) {
   EXPECT_EQ(store.LoadString("gold"), std::nullopt);
   ASSERT_EQ(log_.Count(LogLevel::Warning), 2);
   std::string line = log_.Texts(LogLevel::Warning)[0];
-  for (const std::string& part : {MainPath().string(), std::string("'gold'"), std::string("int"), std::string("float")}) {
+  for (const std::string& part :
+       {MainPath().string(), std::string("'gold'"), std::string("int"), std::string("float")}) {
     EXPECT_NE(line.find(part), std::string::npos) << line << " lacks " << part;
   }
   log_.Clear();
@@ -132,7 +142,8 @@ TEST_F(SaveFileStoreOpen, FallsBackToBackupWhenMainIsBroken) {
       {"bare value instead of {type, value}", [](const auto& p) { WriteBytes(p, R"({"gold": 5})"); }},
       {"unknown type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "integer", "value": 5}})"); }},
       {"value of the wrong type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": "5"}})"); }},
-      {"int beyond 64 bits", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
+      {"int beyond 64 bits",
+       [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
       {"missing while the backup exists", [](const auto& p) { std::filesystem::remove(p); }},
   };
   for (const Case& c : cases) {

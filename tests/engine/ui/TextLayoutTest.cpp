@@ -15,7 +15,7 @@ class UnitMeasurer final : public TextMeasurer {
 std::vector<std::string> Lines(const std::string& text, float width) {
   TextLayoutSettings settings;
   settings.wrapWidth = width;
-  TextLayout layout = LayoutText({TextRun{text}}, settings, UnitMeasurer());
+  TextLayout layout = LayoutText({TextRun{.text = text}}, settings, UnitMeasurer());
   std::vector<std::string> lines;
   for (const TextLine& line : layout.lines) lines.push_back(line.Text());
   return lines;

@@ -28,8 +28,8 @@ namespace Ember {
 namespace {
 
 using Testing::Average;
-using Testing::Inset;
 using Testing::InkFraction;
+using Testing::Inset;
 using Testing::Mean;
 using Testing::PixelAt;
 

@@ -23,7 +23,9 @@ inline nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
   return nlohmann::json::parse(text.str());
 }
 
-inline ConfigAssetNames ShippedAssetNames() { return {"PrefabCategory", "FactionCategory", "GlobalData", "QualityData"}; }
+inline ConfigAssetNames ShippedAssetNames() {
+  return {"PrefabCategory", "FactionCategory", "GlobalData", "QualityData"};
+}
 
 // The shipped documents, parsed fresh, so a test may change them freely.
 struct ShippedDocuments {

@@ -19,8 +19,10 @@ class QualityDataTest : public ::testing::Test {
   QualityData quality;
 
   QualityDataTest() {
-    for (auto [level, profile] : {std::pair{Level::Low, "PP Low"}, {Level::Medium, "PP Medium"},
-                                  {Level::High, "PP High"}, {Level::Ultra, "PP Ultra"}})
+    for (auto [level, profile] : {std::pair{Level::Low, "PP Low"},
+                                  {Level::Medium, "PP Medium"},
+                                  {Level::High, "PP High"},
+                                  {Level::Ultra, "PP Ultra"}})
       quality.qualityInfos.push_back({level, profile});
     quality.qualityLevel = Level::Medium;
   }

@@ -230,8 +230,8 @@ TEST(ContentValidator, SoundReferencesResolveAmongTheSoundAssets) {
   Ember::Testing::TempContent content;
   content.Write("audio/data/SFX Weapon Empty.json", "{}");
   Testing::ShippedDocuments shipped;
-  ContentCheckReport report =
-      ContentValidator(ContentCheckOptions{.battleContentShipped = true}).CheckDocuments(shipped.Documents(), content.Path());
+  ContentCheckReport report = ContentValidator(ContentCheckOptions{.battleContentShipped = true})
+                                  .CheckDocuments(shipped.Documents(), content.Path());
   bool emptyResolved = true, fireMissing = false;
   for (const auto& p : report.problems) {
     emptyResolved = emptyResolved && p.field.find(".bulletEmptyAudio") == std::string::npos;

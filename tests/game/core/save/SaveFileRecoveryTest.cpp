@@ -273,7 +273,8 @@ TEST_F(SaveFileRecovery, OneSaveWritesTheRecordAndBothCurrenciesInOneReplacement
   d.developPoint = 21;
   d.curTotalDrawCount = 2;
   ASSERT_TRUE(d.Save());
-  EXPECT_EQ(fs.CountCalls(Testing::FsOp::Write) - writesBefore, 1) << "one file written for the record and both currencies";
+  EXPECT_EQ(fs.CountCalls(Testing::FsOp::Write) - writesBefore, 1)
+      << "one file written for the record and both currencies";
 
   // A save that fails at its write leaves the previous moment whole: record and currencies.
   fs.Inject({.op = Testing::FsOp::Write, .pathEnding = ".tmp", .times = -1});
