@@ -2,9 +2,11 @@
 // frame, on the silent backend exactly as on a device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioListener.h"
@@ -260,6 +262,61 @@ TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {
   // A stall of several seconds advances playback but does not pile up latency in the queue.
   engine.Tick(3.0);
   EXPECT_FALSE(mixer.UseDevice(false));
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+}
+
+class AudioDeviceOpening : public AudioFixture {
+ protected:
+  // Ticks frames until the background open is settled one way or the other; false when it never
+  // is (an open that hangs here would hang the game's first frames the same way).
+  bool FramesUntilOpened() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mixer.OpeningDevice()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+};
+
+TEST_F(AudioDeviceOpening, ABackgroundOpenReturnsAtOnceAndTheDeviceTakesOverInAFrame) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  LogCapture log;
+  mixer.OpenDeviceInBackground();
+  // Taken into use by a frame, never by the helper thread: until then the mixer plays silently.
+  EXPECT_TRUE(mixer.OpeningDevice());
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+  ASSERT_TRUE(FramesUntilOpened());
+  ASSERT_TRUE(mixer.UsingDevice()) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  EXPECT_STREQ(mixer.BackendName(), "sdl");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  // The switch neither lost nor repeated any of the frames' real time.
+  Frames(6);
+  EXPECT_NEAR(static_cast<double>(mixer.MixedFrames()), engine.GetTime().UnscaledTime() * kMixRate, 1.0);
+  mixer.OpenDeviceInBackground();  // already open: nothing to do
+  EXPECT_FALSE(mixer.OpeningDevice());
+}
+
+TEST_F(AudioDeviceOpening, ABackgroundOpenThatFailsWarnsOnceAndStaysSilent) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  LogCapture log;
+  mixer.OpenDeviceInBackground();
+  ASSERT_TRUE(FramesUntilOpened());
+  EXPECT_FALSE(mixer.UsingDevice());
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+  const auto lines = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("audio: no sound device"), std::string::npos) << lines[0];
+}
+
+TEST_F(AudioDeviceOpening, ClosingTheDeviceDuringABackgroundOpenKeepsItClosed) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  mixer.OpenDeviceInBackground();
+  EXPECT_FALSE(mixer.UseDevice(false));
+  EXPECT_FALSE(mixer.OpeningDevice());
+  Frames(3);
+  EXPECT_FALSE(mixer.UsingDevice());
   EXPECT_STREQ(mixer.BackendName(), "silent");
 }
 
