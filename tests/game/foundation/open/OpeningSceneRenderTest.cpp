@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/PixelImage.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
@@ -61,6 +62,29 @@ class OpeningSceneRenderTest : public ::testing::Test {
     return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
   }
 
+  // A first launch in an offscreen window of `size`, shown until the title and the dialog have
+  // appeared; the last frame's picture.
+  PixelImage FirstLaunch(Ember::Vec2 size) {
+    engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
+    engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
+    Ember::WindowOptions options;
+    options.size = size;
+    options.vsync = false;
+    std::string error;
+    window = Ember::GameWindow::Open(*engine, options, error);
+    EXPECT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+    if (!window) return {};
+    EXPECT_TRUE(engine->Scenes().LoadScene("SC Opening"));
+    PixelImage image;
+    for (int i = 0; i < 90; ++i) {
+      window->PumpEvents();
+      engine->Tick(1.0 / 60.0);
+      image = window->Capture();
+      window->Present();
+    }
+    return image;
+  }
+
   Ember::LogCapture log;
   Ember::Testing::TempFolder dataDir;
   Ember::RealFileSystem fs;
@@ -69,24 +93,8 @@ class OpeningSceneRenderTest : public ::testing::Test {
 };
 
 TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
-  engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
-  engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
-  Ember::WindowOptions options;
-  options.size = {540, 960};
-  options.vsync = false;
-  std::string error;
-  window = Ember::GameWindow::Open(*engine, options, error);
-  ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
-  ASSERT_TRUE(engine->Scenes().LoadScene("SC Opening"));
-
-  PixelImage image;
-  for (int i = 0; i < 90; ++i) {  // past the title's appearing and the dialog's
-    window->PumpEvents();
-    engine->Tick(1.0 / 60.0);
-    image = window->Capture();
-    window->Present();
-  }
-
+  const PixelImage image = FirstLaunch({540, 960});
+  ASSERT_TRUE(window);
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
   Ember::Vec2 canvas = engine->Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
@@ -106,6 +114,33 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
     const float ink = InkFraction(image, box, ground);
     EXPECT_GT(ink, 0.01f) << "no glyph pixels";
     EXPECT_LT(ink, 0.6f) << "a solid block, not text";
+  }
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+}
+
+TEST_F(OpeningSceneRenderTest, ALandscapeScreenshotHoldsBothConsentButtons) {
+  const PixelImage image = FirstLaunch({1920, 1080});
+  ASSERT_TRUE(window);
+  ASSERT_EQ(image.width, 1920);
+  ASSERT_EQ(image.height, 1080);
+  const Ember::Letterbox box = window->Picture();
+  ASSERT_EQ(box.height, 1080);
+  ASSERT_LT(box.width, 1920) << "a landscape window shows the portrait picture with bars";
+
+  const Color black{0, 0, 0, 1};
+  EXPECT_LT(InkFraction(image, {0, 0, static_cast<float>(box.x) - 1, 1080}, black), 0.001f) << "the left bar";
+  for (const char* button : {"Canvas/Privacy Dialog/Panel/Agree", "Canvas/Privacy Dialog/Panel/Refuse"}) {
+    SCOPED_TRACE(button);
+    const Rect screen = ScreenRectOf(button);
+    ASSERT_GT(screen.width, 20);
+    // The button's place in the screenshot: its screen rectangle moved into the box.
+    const Rect shot{screen.x + static_cast<float>(box.x), screen.y, screen.width, screen.height};
+    EXPECT_GE(shot.x, static_cast<float>(box.x));
+    EXPECT_LE(shot.x + shot.width, static_cast<float>(box.x + box.width));
+    EXPECT_GE(shot.y, 0);
+    EXPECT_LE(shot.y + shot.height, 1080);
+    // ... and it is drawn there: the button's face, not the bars' black.
+    EXPECT_GT(InkFraction(image, Ember::Testing::Inset(shot, 3), black), 0.8f);
   }
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
 }
