@@ -3,8 +3,9 @@
 // (WindowLoop::Frame: events, tick, drawing, showing with the GPU at most a frame behind).
 //   BM_WindowFrameOpeningScene: one frame at 540 x 960. Goal: under 8 ms and no allocation.
 //   BM_WindowLoopMemoryOpeningScene: 3,000 frames at 540 x 960, a window run of nearly a minute
-//     at 60 Hz; the resident memory at the end and its growth over the run. Goal: flat (growth
-//     within a few MB, whatever the run's length).
+//     at 60 Hz; the resident memory at the end and its growth from frame 500 on (until then the
+//     driver's threads still touch memory for the first time, by a varying few MB). Goal: flat
+//     (growth within a few MB, whatever the run's length).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,8 +31,11 @@
 namespace {
 
 constexpr int kMemoryRunFrames = 3000;
+constexpr int kMemorySettledFrame = 500;
 
 // The opening scene in an offscreen window of `size`, its dialog up and its glyphs in the atlas.
+// The warm-up steps a fixed 1/60 s as a screenshot run does, so the dialog is up however fast
+// the machine is; the measured frames then take their wall time, as a player's do.
 struct OpeningWindow {
   explicit OpeningWindow(Ember::Vec2 size) : engine(Ember::EngineOptions{1, VESMARK_CONTENT_DIR}) {
     Ember::WindowOptions options;
@@ -44,8 +48,9 @@ struct OpeningWindow {
       window.reset();
       return;
     }
+    Ember::WindowLoop warmUp(engine, *window, {.fixedStep = Ember::Bench::kFrame});
+    for (int i = 0; i < Ember::Bench::kWarmUpFrames; ++i) warmUp.Frame();
     loop.emplace(engine, *window);
-    for (int i = 0; i < Ember::Bench::kWarmUpFrames; ++i) loop->Frame();
   }
 
   Ember::LogCapture quiet;
@@ -97,12 +102,13 @@ void BM_WindowLoopMemoryOpeningScene(benchmark::State& state) {
   }
   double start = 0, end = 0;
   for (auto _ : state) {
-    start = Ember::Bench::ResidentMegabytes();
-    for (int i = 0; i < kMemoryRunFrames; ++i)
+    for (int i = 0; i < kMemoryRunFrames; ++i) {
+      if (i == kMemorySettledFrame) start = Ember::Bench::ResidentMegabytes();
       if (w.loop->Frame() != Ember::WindowFrameEnd::Shown) {
         state.SkipWithError("the window closed during the run");
         return;
       }
+    }
     end = Ember::Bench::ResidentMegabytes();
   }
   state.counters["frames"] = kMemoryRunFrames;
