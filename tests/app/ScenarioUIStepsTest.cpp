@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::App {
 namespace {
@@ -64,11 +65,11 @@ class Pad : public Ember::Component,
 // A 1080x1920 canvas holding "Canvas/Button" (300x200 at the centre), "Canvas/Slot" (300x200,
 // 600 px above the centre), "Canvas/Cover" over the slot (inactive), "Canvas/Hidden" (inactive)
 // "Canvas/Empty" (a box without graphics at screen (840, 360)) and the plain object "Plain".
-class PersonSteps : public testing::Test {
+class PersonSteps : public Ember::Testing::EngineFixture {
  protected:
   PersonSteps() {
-    engine_.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena"));
-    Ember::RectTransform& canvas = Ember::CreateUiObject(engine_, "Canvas");
+    engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena"));
+    Ember::RectTransform& canvas = Ember::CreateUiObject(engine, "Canvas");
     canvas.GetGameObject().AddComponent<Ember::Canvas>();
     button_ = MakePad("Button", {0, 0});
     slot_ = MakePad("Slot", {0, 600});
@@ -77,13 +78,13 @@ class PersonSteps : public testing::Test {
     cover_->SetActive(false);
     Box("Hidden", {-300, -600}, {100, 100}).SetActive(false);
     Box("Empty", {300, -600}, {100, 100});
-    engine_.CreateObject("Plain");
+    engine.CreateObject("Plain");
     kinds_.AddStateField("score", [this](Ember::Engine&) { return nlohmann::json(score_); });
     kinds_.AddStateField("mode", [](Ember::Engine&) { return nlohmann::json("battle"); });
   }
 
   Ember::GameObject& Box(const char* name, Vec2 position, Vec2 size) {
-    Ember::RectTransform& r = Ember::CreateUiObject(engine_, name, engine_.Find("Canvas"));
+    Ember::RectTransform& r = Ember::CreateUiObject(engine, name, engine.Find("Canvas"));
     r.SetAnchoredPosition(position);
     r.SetSizeDelta(size);
     return r.GetGameObject();
@@ -101,11 +102,10 @@ class PersonSteps : public testing::Test {
     EXPECT_TRUE(parsed.scenario) << parsed.error;
     if (!parsed.scenario) parsed.scenario.emplace();
     runner_ = std::make_unique<ScenarioRunner>(std::move(*parsed.scenario), kinds_);
-    return RunHeadless(engine_, runner_.get(), maxFrames);
+    return RunHeadless(engine, runner_.get(), maxFrames);
   }
   std::string Failure() const { return runner_ && runner_->Failure() ? *runner_->Failure() : std::string(); }
 
-  Ember::Engine engine_;
   ScenarioKinds kinds_ = BuiltInScenarioKinds();
   std::unique_ptr<ScenarioRunner> runner_;
   Pad* button_ = nullptr;
@@ -127,10 +127,10 @@ TEST_F(PersonSteps, ATapIsAPressAFrameAndAReleaseSeenByTheNextStep) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
-    engine_.GetModule<Ember::UiModule>().SetScreenSize(c.screen);
+    engine.GetModule<Ember::UiModule>().SetScreenSize(c.screen);
     button_->GetGameObject().GetComponent<Ember::Label>()->SetText("");
-    engine_.Tick(1);  // nor a double click
-    long long start = engine_.GetTime().FrameCount();
+    Frames(1, 1.0);  // a second later: nor a double click
+    long long start = engine.GetTime().FrameCount();
     HeadlessRunResult r = Play(fmt::format(
         R"([{{"tap": {}}}, {{"expect": {{"text": "Canvas/Button", "equals": "down up click"}}}}])", c.target));
     EXPECT_EQ(r.end, RunEnd::ScenarioFinished) << Failure();
@@ -170,7 +170,7 @@ TEST_F(PersonSteps, ALongPressHoldsForItsSecondsOfUnscaledTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
-    engine_.GetTime().SetTimeScale(c.timeScale);
+    engine.GetTime().SetTimeScale(c.timeScale);
     HeadlessRunResult r = Play(c.scenario);
     EXPECT_EQ(r.end, RunEnd::ScenarioFinished) << Failure();
     EXPECT_EQ(button_->upFrame - button_->downFrame, c.heldFrames);
@@ -197,7 +197,7 @@ TEST_F(PersonSteps, ADragMovesOverItsSecondsAndDropsOnWhatIsUnderTheFinger) {
 
 TEST_F(PersonSteps, TheBackKeyReachesTheEventSystem) {
   int backs = 0;
-  engine_.GetModule<Ember::EventSystem>().OnKeyDown().AddListener([&backs](const std::string& key) {
+  engine.GetModule<Ember::EventSystem>().OnKeyDown().AddListener([&backs](const std::string& key) {
     if (key == "back") ++backs;
   });
   HeadlessRunResult r = Play(R"([{"key": "back"}, {"key": "escape"}])");
@@ -257,9 +257,9 @@ TEST_F(PersonSteps, StepsAndExpectationsFailWithTheReason) {
     auto colon = failure.find("): ");
     EXPECT_EQ(colon == std::string::npos ? failure : failure.substr(colon + 3), c.failure);
     // Leave the finger up for the next case.
-    if (engine_.GetModule<Ember::EventSystem>().IsPointerDown(0)) {
-      engine_.GetModule<Ember::EventSystem>().InjectPointerUp(0, {0, 0});
-      engine_.Tick(1);
+    if (engine.GetModule<Ember::EventSystem>().IsPointerDown(0)) {
+      engine.GetModule<Ember::EventSystem>().InjectPointerUp(0, {0, 0});
+      Frames(1, 1.0);  // a second later, so the next case's tap is no double click
     }
   }
 }

@@ -8,7 +8,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameras.h"
 #include "engine/core/Log.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {
@@ -132,36 +133,34 @@ void ExpectLine(const std::string& line, const std::string& expected, bool prefi
     EXPECT_EQ(line, expected);
 }
 
-class ContentErrors : public ::testing::Test {
+class ContentErrors : protected Testing::OwnContent, public Testing::EngineFixture {
  protected:
+  ContentErrors() : EngineFixture(EngineOptions{.contentDir = content.Path()}) {}
+
   void SetUp() override {
     ContentTest::RegisterTestComponents();
-    dir_.Write("templates/Gunner.json",
-               R"({"name": "Gunner", "children": [{"name": "Gun", "components": [{"type": "ContentSpinner"}]}]})");
-    dir_.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop2"}]})");
-    dir_.Write("templates/Loop2.json", R"({"name": "Loop2", "children": [{"template": "Loop"}]})");
-    dir_.Write("templates/Bad.json",
-               R"({"name": "Bad", "components": [{"type": "ContentSpinner", "fields": {"speed": "fast"}}]})");
-    dir_.Write("templates/Broken.json", "{\"name\": ");
-    dir_.WriteScene("Base", nlohmann::json::parse(R"({"objects": [
+    content.Write("templates/Gunner.json",
+                  R"({"name": "Gunner", "children": [{"name": "Gun", "components": [{"type": "ContentSpinner"}]}]})");
+    content.Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop2"}]})");
+    content.Write("templates/Loop2.json", R"({"name": "Loop2", "children": [{"template": "Loop"}]})");
+    content.Write("templates/Bad.json",
+                  R"({"name": "Bad", "components": [{"type": "ContentSpinner", "fields": {"speed": "fast"}}]})");
+    content.Write("templates/Broken.json", "{\"name\": ");
+    content.WriteScene("Base", nlohmann::json::parse(R"({"objects": [
         {"name": "Keep", "components": [{"type": "ContentRecorder", "fields": {"label": "base"}}]}]})"));
-    EngineOptions options;
-    options.contentDir = dir_.Path();
-    engine_ = std::make_unique<Engine>(options);
-    ASSERT_TRUE(engine_->Scenes().LoadScene("Base"));
-    keep_ = engine_->Find("Keep");
+    ASSERT_TRUE(engine.Scenes().LoadScene("Base"));
+    keep_ = engine.Find("Keep");
     ASSERT_TRUE(keep_);
     Journal().clear();
     liveBefore_ = LiveComponents();
   }
-  void TearDown() override { engine_.reset(); }
 
   void WriteCase(const ErrorCase& c) {
     if (c.wholeScene) {
-      dir_.Write("scenes/Case.json", c.object);
+      content.Write("scenes/Case.json", c.object);
       return;
     }
-    dir_.Write(
+    content.Write(
         "scenes/Case.json",
         R"({"objects": [{"name": "Before", "components": [{"type": "ContentRecorder", "fields": {"label": "before"}}]}, )" +
             c.object + "]}");
@@ -169,61 +168,61 @@ class ContentErrors : public ::testing::Test {
 
   // Nothing of the failed document is left and nothing ran.
   void ExpectNothingLeft() {
-    EXPECT_EQ(engine_->ActiveScene().Name(), "Base");
-    EXPECT_EQ(engine_->ActiveScene().RootCount(), 1);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Base");
+    EXPECT_EQ(engine.ActiveScene().RootCount(), 1);
     EXPECT_TRUE(keep_);
     EXPECT_TRUE(Need(keep_).ActiveInHierarchy());
     EXPECT_EQ(Journal(), std::vector<std::string>{});
-    engine_->Tick(0.016);  // frees what was destroyed
+    Frames(1);  // frees what was destroyed
     EXPECT_EQ(LiveComponents(), liveBefore_);
     Journal().clear();
   }
 
-  ContentTest::TempContent dir_;
   LogCapture log_;
-  std::unique_ptr<Engine> engine_;
   Ref<GameObject> keep_;
   int liveBefore_ = 0;
 };
 
 TEST_F(ContentErrors, SceneLoadFailsWithOneLineAndLeavesThePreviousScene) {
-  std::filesystem::path doc = dir_.Path() / "scenes" / "Case.json";
+  std::filesystem::path doc = content.Path() / "scenes" / "Case.json";
   for (const ErrorCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     WriteCase(c);
     log_.Clear();
-    EXPECT_FALSE(engine_->Scenes().LoadScene("Case"));
+    EXPECT_FALSE(engine.Scenes().LoadScene("Case"));
     auto errors = log_.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].find('\n'), std::string::npos);
-    ExpectLine(errors[0], Expand(c.error, dir_.Path(), doc), c.prefix);
+    ExpectLine(errors[0], Expand(c.error, content.Path(), doc), c.prefix);
     ExpectNothingLeft();
   }
 }
 
 TEST_F(ContentErrors, AsyncSceneLoadFailsTheOperationWithTheSameLine) {
-  std::filesystem::path doc = dir_.Path() / "scenes" / "Case.json";
+  std::filesystem::path doc = content.Path() / "scenes" / "Case.json";
   for (const ErrorCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     WriteCase(c);
     log_.Clear();
-    auto op = engine_->Scenes().LoadSceneAsync("Case");
-    for (int frame = 0; frame < 10 && !op->IsDone(); ++frame) {
-      engine_->Tick(0.016);
-      EXPECT_EQ(engine_->ActiveScene().Name(), "Base");
-    }
+    auto op = engine.Scenes().LoadSceneAsync("Case");
+    FramesUntil(
+        [&] {
+          EXPECT_EQ(engine.ActiveScene().Name(), "Base");
+          return op->IsDone();
+        },
+        10);
     ASSERT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Failed());
     EXPECT_LT(op->Progress(), 1.0f);
-    ExpectLine(op->Error(), Expand(c.error, dir_.Path(), doc), c.prefix);
+    ExpectLine(op->Error(), Expand(c.error, content.Path(), doc), c.prefix);
     EXPECT_EQ(log_.Texts(LogLevel::Error), std::vector<std::string>{op->Error()});
-    EXPECT_FALSE(engine_->Scenes().IsLoading());
+    EXPECT_FALSE(engine.Scenes().IsLoading());
     ExpectNothingLeft();
   }
 }
 
 TEST_F(ContentErrors, TemplateInstantiateFailsWithOneLineAndLeavesNoObject) {
-  GameObject* parent = engine_->CreateObject("Parent");
+  GameObject* parent = engine.CreateObject("Parent");
   liveBefore_ = LiveComponents();
   int tested = 0;
   for (const ErrorCase& c : Cases()) {
@@ -231,18 +230,18 @@ TEST_F(ContentErrors, TemplateInstantiateFailsWithOneLineAndLeavesNoObject) {
     SCOPED_TRACE(c.what);
     // A name per case: a template that parsed is kept for the engine's life.
     std::string name = fmt::format("Case{}", ++tested);
-    std::filesystem::path doc = dir_.Path() / "templates" / (name + ".json");
-    dir_.Write("templates/" + name + ".json", c.object);
+    std::filesystem::path doc = content.Path() / "templates" / (name + ".json");
+    content.Write("templates/" + name + ".json", c.object);
     for (GameObject* under : {static_cast<GameObject*>(nullptr), parent}) {
       log_.Clear();
-      EXPECT_EQ(engine_->GetResources().Instantiate(name, under), nullptr);
+      EXPECT_EQ(engine.GetResources().Instantiate(name, under), nullptr);
       auto errors = log_.Texts(LogLevel::Error);
       ASSERT_EQ(errors.size(), 1u);
-      ExpectLine(errors[0], Expand(c.error, dir_.Path(), doc), c.prefix);
+      ExpectLine(errors[0], Expand(c.error, content.Path(), doc), c.prefix);
       EXPECT_EQ(parent->ChildCount(), 0);
-      EXPECT_EQ(engine_->ActiveScene().RootCount(), 2);  // Keep and Parent
+      EXPECT_EQ(engine.ActiveScene().RootCount(), 2);  // Keep and Parent
       EXPECT_EQ(Journal(), std::vector<std::string>{});
-      engine_->Tick(0.016);
+      Frames(1);
       EXPECT_EQ(LiveComponents(), liveBefore_);
     }
   }
@@ -251,17 +250,17 @@ TEST_F(ContentErrors, TemplateInstantiateFailsWithOneLineAndLeavesNoObject) {
 
 TEST_F(ContentErrors, TemplateReferencesAreRelativeToTheTemplateRoot) {
   // The same path that a scene would read from its roots is read from the template root here.
-  dir_.Write("templates/Case.json", R"({"name": "Root", "children": [{"name": "Gun"}],
+  content.Write("templates/Case.json", R"({"name": "Root", "children": [{"name": "Gun"}],
       "components": [{"type": "ContentRecorder", "fields": {"target": {"ref": "Root/Gun"}}}]})");
   log_.Clear();
-  EXPECT_EQ(engine_->GetResources().Instantiate("Case"), nullptr);
+  EXPECT_EQ(engine.GetResources().Instantiate("Case"), nullptr);
   EXPECT_EQ(log_.Texts(LogLevel::Error),
-            std::vector<std::string>{(dir_.Path() / "templates" / "Case.json").string() +
+            std::vector<std::string>{(content.Path() / "templates" / "Case.json").string() +
                                      ": object \"Root\" component ContentRecorder field \"target\": reference "
                                      "\"Root/Gun\" matches no object"});
-  dir_.Write("templates/Case2.json", R"({"name": "Root", "children": [{"name": "Gun"}],
+  content.Write("templates/Case2.json", R"({"name": "Root", "children": [{"name": "Gun"}],
       "components": [{"type": "ContentRecorder", "fields": {"target": {"ref": "Gun"}}}]})");
-  GameObject* made = engine_->GetResources().Instantiate("Case2");
+  GameObject* made = engine.GetResources().Instantiate("Case2");
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(Need(made->GetComponent<ContentTest::Recorder>()).target == made->Find("Gun"));
 }

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/platform/PlatformServices.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -200,11 +200,10 @@ TEST(LocalServicesTiming, AnswersArriveInTheSameFrameEveryRun) {
     services.InitializeAdMediation("app", "Test", false);
     Journal j;
     services.LoadRewardedVideo({"slot", "", 0, "", "", ""}, std::make_shared<LoadListener>(j));
-    for (int frame = 1; frame < 100; ++frame) {
-      engine.Tick(kFrame);
-      if (!j.Take().empty()) return frame;
-    }
-    return -1;
+    bool answered = false;
+    int frame = Testing::RunUntil(
+        engine, [&] { return answered = !j.Take().empty(); }, 99);
+    return answered ? frame : -1;
   };
   int first = frameOfAnswer();
   // 0.25 s at 60 frames per second (the sum of fifteen 1/60 s frames rounds just below 0.25).

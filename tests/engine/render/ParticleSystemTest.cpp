@@ -6,7 +6,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -341,7 +341,7 @@ TEST(ParticleSystemReplay, SameSeedGivesTheSameParticles) {
     Engine engine(EngineOptions{.seed = 42});
     auto* ps = engine.CreateObject("Sparks")->AddComponent<ParticleSystem>();
     ps->shape = ParticleShape::Sphere;
-    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
+    RunFrames(engine, 30);
     std::vector<Vec3> positions;
     for (const Particle& p : ps->Particles()) positions.push_back(p.position);
     return positions;

@@ -27,6 +27,7 @@
 #include "engine/track/SplinePath.h"
 #include "engine/track/TrackComponents.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {
@@ -49,9 +50,9 @@ void RegisterPresentation(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
 }
 
-class PresentationContent : public ::testing::Test {
+class PresentationContent : protected Testing::OwnContent, public Testing::EngineFixture {
  protected:
-  PresentationContent() {
+  PresentationContent() : EngineFixture(Options(content.Path())) {
     RegisterPresentation(ComponentRegistry::Global());
     ComponentRegistry::Global().Register<Falloff>();
   }
@@ -64,9 +65,6 @@ class PresentationContent : public ::testing::Test {
     content.WriteScene("Level", {{"objects", objects}});
     return engine.Scenes().LoadScene("Level");
   }
-
-  ContentTest::TempContent content;
-  Engine engine{Options(content.Path())};
 };
 
 TEST(PresentationRegistration, RegistersEveryTypeWithItsFields) {
@@ -164,7 +162,7 @@ TEST_F(PresentationContent, SceneSetsTheAuthoredFields) {
   EXPECT_NEAR(effects.GetComponent<Falloff>()->byDistance.Evaluate(2.5f), 0.75f, 1e-5f);
 
   // One frame on, the rig and the systems run from what the document set.
-  engine.Tick(1.0 / 60.0);
+  Frames(1);
   EXPECT_NEAR(follower->Distance(), 5 + 4 / 60.0f, 1e-4f);
   EXPECT_NEAR(main->GetTransform().Position().z, follower->Distance() - 6, 1e-3f);
   EXPECT_EQ(ps->ParticleCount(), 12);

@@ -5,7 +5,7 @@
 
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {

@@ -6,24 +6,27 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/tutorial/NoviceManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using S = NoviceGuideState;
 
-class NoviceGatesTest : public ::testing::Test {
+// Made before the engine, so it hears everything the engine says.
+struct GatesLog {
+  Ember::LogCapture log;
+};
+
+class NoviceGatesTest : protected GatesLog, public Ember::Testing::EngineFixture {
  protected:
-  NoviceGatesTest() { LivePlayerData() = PlayerData{}; }
-  ~NoviceGatesTest() override { LivePlayerData() = PlayerData{}; }
+  NoviceGatesTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {}
 
   NoviceManager& Novice() {
     if (!novice) novice = engine.CreateObject("NoviceGuideManager")->AddComponent<NoviceManager>();
     return *novice;
   }
 
-  Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{.seed = 1, .contentDir = VESMARK_CONTENT_DIR}};
   NoviceManager* novice = nullptr;
 };
 

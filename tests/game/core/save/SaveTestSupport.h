@@ -16,6 +16,7 @@
 #include "game/core/config/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -114,7 +115,7 @@ inline GlobalData SmallCatalogue() {
 
 // Each test gets a fresh data folder with the game's save file open in it and a cleared live
 // state; the save file is closed afterwards so no test sees another's.
-class SaveTest : public ::testing::Test {
+class SaveTest : public Ember::Testing::StateFixture {
  protected:
   SaveTest() {
     LivePlayerData() = PlayerData{};

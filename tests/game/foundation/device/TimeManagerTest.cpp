@@ -21,11 +21,8 @@ class TimeManagerTest : public DeviceFixture {
 
   // Real seconds from now until the slow motion ends; -1 when not within 10 s.
   double SecondsUntilItEnds(TimeManager& t) {
-    for (int frame = 1; frame <= 600; ++frame) {
-      engine.Tick(kFrame);
-      if (!t.inBulletTime) return frame * kFrame;
-    }
-    return -1;
+    int frames = FramesUntil([&] { return !t.inBulletTime; }, FramesFor(10));
+    return t.inBulletTime ? -1 : frames * kFrame;
   }
 };
 

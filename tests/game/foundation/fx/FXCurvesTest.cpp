@@ -254,8 +254,8 @@ TEST(FXRotationCurveRule, AxesSwitchedOffKeepTheirInitialAngles) {
   spin->curve = Ember::Curve::Linear(0, 0, 1, 80);
   spin->z = true;
   o->SetActive(true);
-  engine.Tick(Testing::kFXFrame);  // Start shows curve(0), then the first step
-  for (int i = 0; i < 29; ++i) engine.Tick(Testing::kFXFrame);
+  // The first frame's Start shows curve(0), then it steps; halfway after 30 frames.
+  Ember::Testing::RunFrames(engine, 30);
   Ember::Vec3 e = o->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(e.x, 10, 1e-2f);
   EXPECT_NEAR(e.y, 20, 1e-2f);

@@ -283,7 +283,7 @@ TEST_F(FXUtilsTest, TheScaleCurveStartsAtTheUndividedTimerThenRunsOverItsDuratio
   fx->scaleCurveRandomStartPos = true;
   auto* probe = o->AddComponent<StartScaleProbe>();
   Wake(o);
-  engine.Tick(0);  // Start, then a step of no time
+  Frames(1, 0);  // Start, then a step of no time
   float start = fx->scaleCurveTimer;
   EXPECT_GE(start, 0.0f);
   EXPECT_LE(start, 1.0f);
@@ -327,7 +327,7 @@ TEST_F(FXUtilsTest, TheAlphaCurveScalesEachTargetsOwnBase) {
   fx->alphaCurveLoop = false;
   Wake(o);
 
-  engine.Tick(0);  // the first-frame set-up shows curve(0) = 1
+  Frames(1, 0);  // the first-frame set-up shows curve(0) = 1
   EXPECT_FLOAT_EQ(sprite->Alpha(), 0.5f);
   EXPECT_FLOAT_EQ(image->color.a, 0.8f);
   EXPECT_FLOAT_EQ(light->intensity, 4);

@@ -10,26 +10,27 @@
 #include "game/foundation/sdk/EditorSDK.h"
 #include "game/foundation/sdk/QuenloSDK.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using Placement = BaseSDK::Placement;
 using State = RewardVideoAdManager::LoadState;
-constexpr double kFrame = 1.0 / 60.0;
-
-class SDKTest : public ::testing::Test {
- protected:
+// Made before the engine, so it hears everything the engine says.
+struct SDKLog {
   Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{1, VESMARK_CONTENT_DIR}};
+};
+
+class SDKTest : protected SDKLog, public Ember::Testing::EngineFixture {
+ protected:
+  SDKTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {}
+
   Ember::PlatformServices& services = engine.GetModule<Ember::PlatformServices>();
   std::thread::id mainThread = std::this_thread::get_id();
 
   void Configure(const char* ads, const char* login = "ok") {
     services.Configure(*Ember::AdBehaviour::Parse(ads), *Ember::LoginBehaviour::Parse(login));
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFrame) engine.Tick(kFrame);
   }
   QuenloSDK& Sdk() { return static_cast<QuenloSDK&>(SDKManager::Instance()); }
   State StateOf(Placement p) { return Sdk().Slot(p)->loadState; }
@@ -123,7 +124,7 @@ TEST_F(SDKTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
   SDKManager* kept = first->AddComponent<SDKManager>();
   Ember::GameObject* second = engine.CreateObject("SDK B");
   second->AddComponent<SDKManager>();
-  engine.Tick(kFrame);
+  Frames(1);
   EXPECT_EQ(SDKManager::Registered(), kept);
   EXPECT_EQ(second->GetComponent<SDKManager>(), nullptr);
   EXPECT_NE(first->GetComponent<SDKManager>(), nullptr);
@@ -151,7 +152,7 @@ TEST_F(SDKTest, LoginOutcomes) {
     run.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{}, *Ember::LoginBehaviour::Parse(r.login));
     bool success = false, fail = false;
     SDKManager::Instance().Initialize([&] { success = true; }, [&] { fail = true; });
-    for (int i = 0; i < 60; ++i) run.Tick(kFrame);
+    Ember::Testing::RunFrames(run, 60);
     EXPECT_EQ(success, r.success);
     EXPECT_EQ(fail, r.fail);
     EXPECT_EQ(run.QuitRequested(), r.quits);
