@@ -14,31 +14,34 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
     const char* fragment;  // after "play.json: "
   };
   const Case cases[] = {
-      {R"({"wait": 1})", "a scenario must be a list of steps, got object"},
-      {R"([{"wait": 1})", "not valid JSON"},  // truncated
-      {R"([1])", "step 1: a step must be an object, got number"},
-      {R"([{}])", "step 1: empty step"},
-      {R"([{"waitFrames": 1}, {"tapp": 1}])",
-       "step 2: unknown step \"tapp\" (known steps: drag, expect, key, longPress, press, release, tap, wait, "
-       "waitFrames, waitUntil)"},
-      {R"([{"timeout": 2}])", "step 1: unknown step \"timeout\""},  // an option alone is no step
-      {R"([{"wait": 1, "expect": {"scene": "A"}}])", "step 1: one step per object"},
-      {R"([{"wait": 1, "timeout": 2}])", "step 1: unknown key \"timeout\" in a wait step"},
-      {R"([{"wait": "1"}])", "step 1: wait must be a number of seconds >= 0, got \"1\""},
-      {R"([{"wait": true}])", "step 1: wait must be a number of seconds >= 0, got true"},
-      {R"([{"wait": -0.5}])", "step 1: wait must be a number of seconds >= 0, got -0.5"},
-      {R"([{"waitFrames": 1.5}])", "step 1: waitFrames must be a whole number >= 0, got 1.5"},
-      {R"([{"waitFrames": -2}])", "step 1: waitFrames must be a whole number >= 0, got -2"},
-      {R"([{"waitUntil": "SC Start"}])",
-       "step 1: waitUntil: expected an object of expectations (active, scene, state, text), got \"SC Start\""},
-      {R"([{"waitUntil": {"scene": 3}}])", "step 1: waitUntil: scene must be a scene name, got 3"},
-      {R"([{"waitUntil": {"scene": "A"}, "timeout": "5"}])",
-       "step 1: timeout must be a number of seconds >= 0, got \"5\""},
-      {R"([{"waitUntil": {"scene": "A"}, "timeout": -1}])", "step 1: timeout must be a number of seconds >= 0"},
-      {R"([{"expect": {}}])", "step 1: expect: expected an object of expectations"},
-      {R"([{"expect": {"colour": "red"}}])",
-       "step 1: expect: unknown expectation \"colour\" (known: active, scene, state, text)"},
-      {R"([{"expect": {"scene": ""}}])", "step 1: expect: scene must be a scene name, got \"\""},
+      {.text = R"({"wait": 1})", .fragment = "a scenario must be a list of steps, got object"},
+      {.text = R"([{"wait": 1})", .fragment = "not valid JSON"},  // truncated
+      {.text = R"([1])", .fragment = "step 1: a step must be an object, got number"},
+      {.text = R"([{}])", .fragment = "step 1: empty step"},
+      {.text = R"([{"waitFrames": 1}, {"tapp": 1}])",
+       .fragment =
+           "step 2: unknown step \"tapp\" (known steps: drag, expect, key, longPress, press, release, tap, wait, "
+           "waitFrames, waitUntil)"},
+      {.text = R"([{"timeout": 2}])", .fragment = "step 1: unknown step \"timeout\""},  // an option alone is no step
+      {.text = R"([{"wait": 1, "expect": {"scene": "A"}}])", .fragment = "step 1: one step per object"},
+      {.text = R"([{"wait": 1, "timeout": 2}])", .fragment = "step 1: unknown key \"timeout\" in a wait step"},
+      {.text = R"([{"wait": "1"}])", .fragment = "step 1: wait must be a number of seconds >= 0, got \"1\""},
+      {.text = R"([{"wait": true}])", .fragment = "step 1: wait must be a number of seconds >= 0, got true"},
+      {.text = R"([{"wait": -0.5}])", .fragment = "step 1: wait must be a number of seconds >= 0, got -0.5"},
+      {.text = R"([{"waitFrames": 1.5}])", .fragment = "step 1: waitFrames must be a whole number >= 0, got 1.5"},
+      {.text = R"([{"waitFrames": -2}])", .fragment = "step 1: waitFrames must be a whole number >= 0, got -2"},
+      {.text = R"([{"waitUntil": "SC Start"}])",
+       .fragment =
+           "step 1: waitUntil: expected an object of expectations (active, scene, state, text), got \"SC Start\""},
+      {.text = R"([{"waitUntil": {"scene": 3}}])", .fragment = "step 1: waitUntil: scene must be a scene name, got 3"},
+      {.text = R"([{"waitUntil": {"scene": "A"}, "timeout": "5"}])",
+       .fragment = "step 1: timeout must be a number of seconds >= 0, got \"5\""},
+      {.text = R"([{"waitUntil": {"scene": "A"}, "timeout": -1}])",
+       .fragment = "step 1: timeout must be a number of seconds >= 0"},
+      {.text = R"([{"expect": {}}])", .fragment = "step 1: expect: expected an object of expectations"},
+      {.text = R"([{"expect": {"colour": "red"}}])",
+       .fragment = "step 1: expect: unknown expectation \"colour\" (known: active, scene, state, text)"},
+      {.text = R"([{"expect": {"scene": ""}}])", .fragment = "step 1: expect: scene must be a scene name, got \"\""},
   };
   ScenarioKinds kinds = BuiltInScenarioKinds();
   for (const auto& c : cases) {

@@ -39,11 +39,11 @@ TEST_F(ScenarioRun, WaitsCountFromTheFrameTheirStepBegins) {
     long long frames;
   };
   const Case cases[] = {
-      {R"([{"wait": 0.5}])", 30},  // seconds of game time at 60 frames/s
-      {R"([{"wait": 1.5}])", 90},  // no drift from summing 1/60
-      {R"([{"waitFrames": 10}, {"waitFrames": 5}])", 15},
-      {R"([{"waitFrames": 10}, {"wait": 0.25}])", 25},
-      {R"([{"wait": 0}, {"waitFrames": 0}])", 0},
+      {.scenario = R"([{"wait": 0.5}])", .frames = 30},  // seconds of game time at 60 frames/s
+      {.scenario = R"([{"wait": 1.5}])", .frames = 90},  // no drift from summing 1/60
+      {.scenario = R"([{"waitFrames": 10}, {"waitFrames": 5}])", .frames = 15},
+      {.scenario = R"([{"waitFrames": 10}, {"wait": 0.25}])", .frames = 25},
+      {.scenario = R"([{"wait": 0}, {"waitFrames": 0}])", .frames = 0},
   };
   // One engine for every case: its clock is well past zero for the later ones, which is the point.
   for (const auto& c : cases) {

@@ -120,10 +120,10 @@ TEST_F(PersonSteps, ATapIsAPressAFrameAndAReleaseSeenByTheNextStep) {
     Vec2 screen;
   };
   const Case cases[] = {
-      {R"("Canvas/Button")", {1080, 1920}}, {R"([540, 960])", {1080, 1920}},
-      {R"([650, 1050])", {1080, 1920}},  // inside the button, off its centre
-      {R"([540, 960])", {540, 960}},     // reference pixels scale to a smaller screen
-      {R"("Canvas/Button")", {540, 960}},
+      {.target = R"("Canvas/Button")", .screen = {1080, 1920}}, {.target = R"([540, 960])", .screen = {1080, 1920}},
+      {.target = R"([650, 1050])", .screen = {1080, 1920}},  // inside the button, off its centre
+      {.target = R"([540, 960])", .screen = {540, 960}},     // reference pixels scale to a smaller screen
+      {.target = R"("Canvas/Button")", .screen = {540, 960}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
@@ -163,10 +163,12 @@ TEST_F(PersonSteps, ALongPressHoldsForItsSecondsOfUnscaledTime) {
     long long heldFrames;
   };
   const Case cases[] = {
-      {R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", 1, 30},
-      {R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", 0, 30},  // a paused game does not stop the hand
-      {R"([{"longPress": "Canvas/Button"}])", 1, 36},                  // 0.6 s unless told
-      {R"([{"longPress": "Canvas/Button", "seconds": 0}])", 1, 1},
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", .timeScale = 1, .heldFrames = 30},
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0.5}])",
+       .timeScale = 0,
+       .heldFrames = 30},  // a paused game does not stop the hand
+      {.scenario = R"([{"longPress": "Canvas/Button"}])", .timeScale = 1, .heldFrames = 36},  // 0.6 s unless told
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0}])", .timeScale = 1, .heldFrames = 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -231,23 +233,30 @@ TEST_F(PersonSteps, StepsAndExpectationsFailWithTheReason) {
     const char* failure;  // after "step N (...): "
   };
   const Case cases[] = {
-      {R"([{"tap": "Canvas/Nothing"}])", R"(no object "Canvas/Nothing" in the loaded scenes)"},
-      {R"([{"tap": "Canvas/Hidden"}])", R"("Canvas/Hidden" is inactive)"},
-      {R"([{"tap": "Plain"}])", R"("Plain" is not a UI object (no RectTransform))"},
-      {R"([{"tap": "Canvas/Empty"}])", R"(nothing takes the pointer at the centre of "Canvas/Empty" (840, 360))"},
-      {R"([{"press": "Canvas/Button"}, {"tap": "Canvas/Button"}])",
-       "the finger is still down from an earlier press; release it first"},
-      {R"([{"release": null}])", "the finger is not down (press first)"},
-      {R"([{"drag": {"from": "Canvas/Button", "to": "Canvas/Gone"}}])",
-       R"(drag to: no object "Canvas/Gone" in the loaded scenes)"},
-      {R"([{"expect": {"active": "Canvas/Hidden"}}])", R"("Canvas/Hidden" is inactive, expected active)"},
-      {R"([{"expect": {"active": "Canvas/Button", "is": false}}])", R"("Canvas/Button" is active, expected inactive)"},
-      {R"([{"expect": {"active": "Canvas/Gone", "is": false}}])", R"(no object "Canvas/Gone" in the loaded scenes)"},
-      {R"([{"expect": {"text": "Canvas/Slot", "equals": "x"}}])", R"("Canvas/Slot" reads "", expected "x")"},
-      {R"([{"expect": {"text": "Canvas/Slot", "contains": "x"}}])",
-       R"("Canvas/Slot" reads "", which does not contain "x")"},
-      {R"([{"expect": {"text": "Canvas/Hidden", "equals": ""}}])", R"("Canvas/Hidden" has no Label)"},
-      {R"([{"expect": {"state": "mode", "equals": "menu"}}])", R"(state "mode" is "battle", expected "menu")"},
+      {.scenario = R"([{"tap": "Canvas/Nothing"}])", .failure = R"(no object "Canvas/Nothing" in the loaded scenes)"},
+      {.scenario = R"([{"tap": "Canvas/Hidden"}])", .failure = R"("Canvas/Hidden" is inactive)"},
+      {.scenario = R"([{"tap": "Plain"}])", .failure = R"("Plain" is not a UI object (no RectTransform))"},
+      {.scenario = R"([{"tap": "Canvas/Empty"}])",
+       .failure = R"(nothing takes the pointer at the centre of "Canvas/Empty" (840, 360))"},
+      {.scenario = R"([{"press": "Canvas/Button"}, {"tap": "Canvas/Button"}])",
+       .failure = "the finger is still down from an earlier press; release it first"},
+      {.scenario = R"([{"release": null}])", .failure = "the finger is not down (press first)"},
+      {.scenario = R"([{"drag": {"from": "Canvas/Button", "to": "Canvas/Gone"}}])",
+       .failure = R"(drag to: no object "Canvas/Gone" in the loaded scenes)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Hidden"}}])",
+       .failure = R"("Canvas/Hidden" is inactive, expected active)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Button", "is": false}}])",
+       .failure = R"("Canvas/Button" is active, expected inactive)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Gone", "is": false}}])",
+       .failure = R"(no object "Canvas/Gone" in the loaded scenes)"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Slot", "equals": "x"}}])",
+       .failure = R"("Canvas/Slot" reads "", expected "x")"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Slot", "contains": "x"}}])",
+       .failure = R"("Canvas/Slot" reads "", which does not contain "x")"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Hidden", "equals": ""}}])",
+       .failure = R"("Canvas/Hidden" has no Label)"},
+      {.scenario = R"([{"expect": {"state": "mode", "equals": "menu"}}])",
+       .failure = R"(state "mode" is "battle", expected "menu")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -283,30 +292,34 @@ TEST(PersonStepsParse, BadShapesAreRejectedAtLoad) {
     const char* fragment;
   };
   const Case cases[] = {
-      {R"([{"tap": 3}])", "tap must be an object path or a point [x, y], got 3"},
-      {R"([{"tap": ""}])", "tap must be an object path or a point"},
-      {R"([{"tap": [1, 2, 3]}])", "tap must be an object path or a point"},
-      {R"([{"tap": [1200, 10]}])", "tap point [1200,10] is outside the 1080x1920 canvas"},
-      {R"([{"press": [-1, 10]}])", "press point [-1,10] is outside"},
-      {R"([{"release": 7}])", "release must be an object path or a point"},
-      {R"([{"longPress": "A", "seconds": -1}])", "seconds must be a number of seconds >= 0, got -1"},
-      {R"([{"longPress": "A", "hold": 1}])", "unknown key \"hold\" in a longPress step"},
-      {R"([{"drag": "A"}])", "drag must be an object with from, to and seconds"},
-      {R"([{"drag": {"from": "A"}}])", "drag needs \"to\""},
-      {R"([{"drag": {"from": "A", "to": [0, 2000]}}])", "drag to point [0,2000] is outside"},
-      {R"([{"drag": {"from": "A", "to": "B", "speed": 2}}])", "unknown key \"speed\" in a drag"},
-      {R"([{"drag": {"from": "A", "to": "B", "seconds": "1"}}])", "drag seconds must be a number of seconds >= 0"},
-      {R"([{"key": ""}])", "key must be a key name such as \"back\""},
-      {R"([{"expect": {"active": 1}}])", "active must be an object path, got 1"},
-      {R"([{"expect": {"active": "A", "is": "yes"}}])", "is must be true or false, got \"yes\""},
-      {R"([{"expect": {"is": true}}])", "unknown expectation \"is\""},
-      {R"([{"expect": {"text": "A"}}])", "text needs exactly one of \"equals\" and \"contains\""},
-      {R"([{"expect": {"text": "A", "equals": "x", "contains": "y"}}])", "text needs exactly one of"},
-      {R"([{"expect": {"text": "A", "equals": 5}}])", "equals must be a text, got 5"},
-      {R"([{"expect": {"state": "lives", "equals": 3}}])", "unknown state field \"lives\" (known: score)"},
-      {R"([{"expect": {"state": "score"}}])", "state needs \"equals\""},
-      {R"([{"expect": {"state": "score", "text": "A", "equals": 3}}])",
-       "\"equals\" could belong to \"state\" or \"text\"; give each its own expectation"},
+      {.text = R"([{"tap": 3}])", .fragment = "tap must be an object path or a point [x, y], got 3"},
+      {.text = R"([{"tap": ""}])", .fragment = "tap must be an object path or a point"},
+      {.text = R"([{"tap": [1, 2, 3]}])", .fragment = "tap must be an object path or a point"},
+      {.text = R"([{"tap": [1200, 10]}])", .fragment = "tap point [1200,10] is outside the 1080x1920 canvas"},
+      {.text = R"([{"press": [-1, 10]}])", .fragment = "press point [-1,10] is outside"},
+      {.text = R"([{"release": 7}])", .fragment = "release must be an object path or a point"},
+      {.text = R"([{"longPress": "A", "seconds": -1}])",
+       .fragment = "seconds must be a number of seconds >= 0, got -1"},
+      {.text = R"([{"longPress": "A", "hold": 1}])", .fragment = "unknown key \"hold\" in a longPress step"},
+      {.text = R"([{"drag": "A"}])", .fragment = "drag must be an object with from, to and seconds"},
+      {.text = R"([{"drag": {"from": "A"}}])", .fragment = "drag needs \"to\""},
+      {.text = R"([{"drag": {"from": "A", "to": [0, 2000]}}])", .fragment = "drag to point [0,2000] is outside"},
+      {.text = R"([{"drag": {"from": "A", "to": "B", "speed": 2}}])", .fragment = "unknown key \"speed\" in a drag"},
+      {.text = R"([{"drag": {"from": "A", "to": "B", "seconds": "1"}}])",
+       .fragment = "drag seconds must be a number of seconds >= 0"},
+      {.text = R"([{"key": ""}])", .fragment = "key must be a key name such as \"back\""},
+      {.text = R"([{"expect": {"active": 1}}])", .fragment = "active must be an object path, got 1"},
+      {.text = R"([{"expect": {"active": "A", "is": "yes"}}])", .fragment = "is must be true or false, got \"yes\""},
+      {.text = R"([{"expect": {"is": true}}])", .fragment = "unknown expectation \"is\""},
+      {.text = R"([{"expect": {"text": "A"}}])", .fragment = "text needs exactly one of \"equals\" and \"contains\""},
+      {.text = R"([{"expect": {"text": "A", "equals": "x", "contains": "y"}}])",
+       .fragment = "text needs exactly one of"},
+      {.text = R"([{"expect": {"text": "A", "equals": 5}}])", .fragment = "equals must be a text, got 5"},
+      {.text = R"([{"expect": {"state": "lives", "equals": 3}}])",
+       .fragment = "unknown state field \"lives\" (known: score)"},
+      {.text = R"([{"expect": {"state": "score"}}])", .fragment = "state needs \"equals\""},
+      {.text = R"([{"expect": {"state": "score", "text": "A", "equals": 3}}])",
+       .fragment = "\"equals\" could belong to \"state\" or \"text\"; give each its own expectation"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

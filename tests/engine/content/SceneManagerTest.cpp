@@ -172,11 +172,14 @@ TEST_F(SceneLoading, FailureAfterSeveralBatchesKeepsThePreviousScene) {
   };
   std::string prefix = (content.Path() / "scenes").string();
   std::vector<Case> cases = {
-      {"BigLateTemplate", 4,
-       prefix + "/BigLateTemplate.json: object \"Group2/Missing\": cannot load template \"Missing\": " +
-           (content.Path() / "templates" / "Missing.json").string() + ": no template \"Missing\""},
-      {"BigBadReference", 5,
-       prefix + "/BigBadReference.json: object \"Group0\" component ContentRecorder field \"target\": reference "
+      {.scene = "BigLateTemplate",
+       .failsInFrame = 4,
+       .error = prefix + "/BigLateTemplate.json: object \"Group2/Missing\": cannot load template \"Missing\": " +
+                (content.Path() / "templates" / "Missing.json").string() + ": no template \"Missing\""},
+      {.scene = "BigBadReference",
+       .failsInFrame = 5,
+       .error = prefix +
+                "/BigBadReference.json: object \"Group0\" component ContentRecorder field \"target\": reference "
                 "\"Group2/Missing\" matches no object"},
   };
   for (const Case& c : cases) {

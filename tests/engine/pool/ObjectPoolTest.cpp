@@ -227,7 +227,7 @@ TEST_F(ObjectPoolTest, ForeignObjectIsDestroyedQuietly) {
     const char* label;
     float delay;
   };
-  for (const Case& c : {Case{"now", 0.0f}, Case{"delayed", 0.5f}}) {
+  for (const Case& c : {Case{.label = "now", .delay = 0.0f}, Case{.label = "delayed", .delay = 0.5f}}) {
     SCOPED_TRACE(c.label);
     LogCapture log;
     GameObject* stranger = engine.CreateObject(fmt::format("Stranger {}", c.label));

@@ -20,8 +20,11 @@ TEST_F(AudioUnitTest, ReleasedAfterTheDelayPlusTheClipLengthOverThePitchInScaled
     float delay;
   };
   const double clipSeconds = 0.6;
-  for (const Case c : {Case{1, 1, 0}, Case{1, 2, 0}, Case{1, 0.5f, 0}, Case{0.5f, 1, 0}, Case{0.5f, 0.5f, 0.1f},
-                       Case{0.5f, 2, 0}, Case{1, 2, 0.25f}}) {
+  for (const Case c :
+       {Case{.timeScale = 1, .pitch = 1, .delay = 0}, Case{.timeScale = 1, .pitch = 2, .delay = 0},
+        Case{.timeScale = 1, .pitch = 0.5f, .delay = 0}, Case{.timeScale = 0.5f, .pitch = 1, .delay = 0},
+        Case{.timeScale = 0.5f, .pitch = 0.5f, .delay = 0.1f}, Case{.timeScale = 0.5f, .pitch = 2, .delay = 0},
+        Case{.timeScale = 1, .pitch = 2, .delay = 0.25f}}) {
     SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale << ", pitch " << c.pitch << ", delay " << c.delay);
     engine.GetTime().SetTimeScale(c.timeScale);
     auto sound = FlatSound(clipSeconds);

@@ -35,33 +35,38 @@ struct CurveCase {
 
 std::vector<CurveCase> Cases() {
   return {
-      {"AlphaOverCanvasGroupHalfBase",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+      {.name = "AlphaOverCanvasGroupHalfBase",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.AddComponent<Ember::CanvasGroup>()->alpha = 0.5f;
          return o.AddComponent<FXAlphaCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetComponent<Ember::CanvasGroup>()->alpha / 0.5f; }, true},
-      {"IntensityOverBaseTwo",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read = [](Ember::GameObject& o) { return o.GetComponent<Ember::CanvasGroup>()->alpha / 0.5f; },
+       .restartsOnEnable = true},
+      {.name = "IntensityOverBaseTwo",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.AddComponent<Ember::Light>()->intensity = 2;
          return o.AddComponent<FXIntensityCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetComponent<Ember::Light>()->intensity / 2; }, false},
-      {"RotationOnY",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read = [](Ember::GameObject& o) { return o.GetComponent<Ember::Light>()->intensity / 2; },
+       .restartsOnEnable = false},
+      {.name = "RotationOnY",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.GetTransform().SetLocalEulerAngles({0, 0, 0});
          auto* c = o.AddComponent<FXRotationCurve>();
          c->y = true;
          return c;
        },
-       // The value is taken as degrees: 20..100 degrees, read back through the Euler angle.
-       [](Ember::GameObject& o) { return o.GetTransform().LocalEulerAngles().y / 100; }, false, 100},
-      {"ScaleOverBaseThree",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read =  // The value is taken as degrees: 20..100 degrees, read back through the Euler angle.
+       [](Ember::GameObject& o) { return o.GetTransform().LocalEulerAngles().y / 100; },
+       .restartsOnEnable = false,
+       .amplitude = 100},
+      {.name = "ScaleOverBaseThree",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.GetTransform().SetLocalScale({3, 3, 3});
          return o.AddComponent<FXScaleCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetTransform().LocalScale().x / 3; }, true},
+       .read = [](Ember::GameObject& o) { return o.GetTransform().LocalScale().x / 3; },
+       .restartsOnEnable = true},
   };
 }
 

@@ -46,9 +46,18 @@ struct PathCase {
 
 TEST_F(FXMoveToTest, EachPathReachesItsTargetRaisesTheEventOnceAndStops) {
   const PathCase cases[] = {
-      {"linear, 4 units per second over 4 units: about a second", MoveType::Linear, 4, 70},
-      {"lerp, 3 per second: 5 % of the rest each frame, within 0.1 after ~72 frames", MoveType::Lerp, 3, 90},
-      {"bezier, parameter 1 per second: the arc's end after a second", MoveType::Bezier, 1, 70},
+      {.name = "linear, 4 units per second over 4 units: about a second",
+       .type = MoveType::Linear,
+       .speed = 4,
+       .budget = 70},
+      {.name = "lerp, 3 per second: 5 % of the rest each frame, within 0.1 after ~72 frames",
+       .type = MoveType::Lerp,
+       .speed = 3,
+       .budget = 90},
+      {.name = "bezier, parameter 1 per second: the arc's end after a second",
+       .type = MoveType::Bezier,
+       .speed = 1,
+       .budget = 70},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);

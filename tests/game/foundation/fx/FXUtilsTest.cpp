@@ -227,10 +227,10 @@ struct PlayingCase {
 
 TEST_F(FXUtilsTest, WritingIsPlayingActsOnlyOnAChange) {
   const PlayingCase cases[] = {
-      {"true over true does nothing", true, true, false},
-      {"false over true stops", true, false, false},
-      {"true over false starts", false, true, true},
-      {"false over false does nothing", false, false, true},
+      {.name = "true over true does nothing", .playing = true, .write = true, .shownAfter = false},
+      {.name = "false over true stops", .playing = true, .write = false, .shownAfter = false},
+      {.name = "true over false starts", .playing = false, .write = true, .shownAfter = true},
+      {.name = "false over false does nothing", .playing = false, .write = false, .shownAfter = true},
   };
   for (const PlayingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,7 +189,15 @@ TEST_F(OpenManagerLaunches, OnlyAStoredOneSkipsTheDialog) {
     std::optional<nlohmann::json> stored;
     bool asks;
   };
-  const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, true}, {-1, true}, {"1", true}, {1.0, true}};
+  const Case cases[] = {
+      {.stored = std::nullopt, .asks = true},  // a first launch
+      {.stored = 0, .asks = true},             // consent taken back
+      {.stored = 1, .asks = false},            // the one value that means agreed
+      {.stored = 2, .asks = true},             // other numbers, texts and fractions are no consent
+      {.stored = -1, .asks = true},
+      {.stored = "1", .asks = true},
+      {.stored = 1.0, .asks = true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored->dump() : "absent");
     Ember::LogCapture log;
@@ -258,7 +266,8 @@ TEST_F(OpenManagerLaunches, LoginAnswersThatAreNotASuccess) {
     const char* login;
     bool quits;
   };
-  for (const Case c : {Case{"no-user", false}, Case{"fail=2003", true}, Case{"fail=2005", true}}) {
+  for (const Case c : {Case{.login = "no-user", .quits = false}, Case{.login = "fail=2003", .quits = true},
+                       Case{.login = "fail=2005", .quits = true}}) {
     SCOPED_TRACE(c.login);
     Ember::LogCapture log;
     TempDir folder;

@@ -139,11 +139,14 @@ TEST_F(SDKTest, LoginOutcomes) {
     const char* line;
   };
   const Row rows[] = {
-      {"ok", true, false, false, "防沉迷认证成功 User: local-player"},
-      {"no-user", false, true, false, "without a user"},
-      {"fail=1001", false, true, false, "Code: 1001 Message: "},
-      {"fail=2003", false, false, true, "Code: 2003"},
-      {"fail=2005", false, false, true, "Code: 2005"},
+      // A verified player.
+      {.login = "ok", .success = true, .fail = false, .quits = false, .line = "防沉迷认证成功 User: local-player"},
+      // No user, or an error the player may retry: the failure callback.
+      {.login = "no-user", .success = false, .fail = true, .quits = false, .line = "without a user"},
+      {.login = "fail=1001", .success = false, .fail = true, .quits = false, .line = "Code: 1001 Message: "},
+      // The two refusals that end the game, with no callback at all.
+      {.login = "fail=2003", .success = false, .fail = false, .quits = true, .line = "Code: 2003"},
+      {.login = "fail=2005", .success = false, .fail = false, .quits = true, .line = "Code: 2005"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.login);
