@@ -1,11 +1,15 @@
 // The tutorial's persisted state and the six gates, stage by stage and with the guide off.
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
+#include "game/core/save/SaveComponents.h"
 #include "game/tutorial/NoviceManager.h"
+#include "game/tutorial/TutorialComponents.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
@@ -20,7 +24,13 @@ struct GatesLog {
 
 class NoviceGatesTest : protected GatesLog, public Ember::Testing::EngineFixture {
  protected:
-  NoviceGatesTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {}
+  // The data service's template must load, or the gates would read the defaults every engine-less
+  // caller shares, and a test's change to the configuration would reach the next test.
+  NoviceGatesTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {
+    Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterSaveComponents(Ember::ComponentRegistry::Global());
+    RegisterTutorialComponents(Ember::ComponentRegistry::Global());
+  }
 
   NoviceManager& Novice() {
     if (!novice) novice = engine.CreateObject("NoviceGuideManager")->AddComponent<NoviceManager>();
