@@ -34,7 +34,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 // The frames of `dt` seconds that cover `seconds`: ceil(seconds / dt - 1e-9), and none for a
 // duration of 0 or less. A duration is rounded up, so waiting it lets at least that much time
 // pass; the 1e-9 frame of slack keeps a whole number of frames whole despite binary fractions
-// (0.1 s at 1/60 s is 6 frames, not 7).
+// (4.15 s at 1/60 s is 249 frames, not 250).
 int FramesFor(double seconds, double dt = kFrame);
 
 // For engines a test makes besides its fixture's (a second run, another content folder).

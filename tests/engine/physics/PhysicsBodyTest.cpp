@@ -95,15 +95,12 @@ TEST_F(PhysicsBodies, KinematicBodyMovedEveryFrameReportsItsSpeedThoughStepsCome
   soldier->AddComponent<Walker>()->velocity = {6, 0, 0};
   Frames(2);
   // 1/60 s frames, 1/50 s steps: between two steps one frame or two moved it, 0.1 m or 0.2 m.
-  for (int i = 0; i < 30; ++i) {
-    Frames(1);
-    EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "frame " << i;
-  }
+  int frame = 0;
+  WatchFrames(30, [&] { EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "frame " << frame++; });
   // Slow frames (two steps in one frame): the second step sees no new move and keeps the speed.
-  for (int i = 0; i < 5; ++i) {
-    Frames(1, 0.045);
-    EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "slow frame " << i;
-  }
+  frame = 0;
+  WatchFrames(
+      5, [&] { EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "slow frame " << frame++; }, 0.045);
   // Set free mid-stride, it goes on at that speed.
   soldier->GetComponent<Walker>()->SetEnabled(false);
   rb->isKinematic = false;

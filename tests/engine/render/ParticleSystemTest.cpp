@@ -152,16 +152,16 @@ TEST_F(ParticleSystemTest, RangedBurstsDrawACountWithinTheRange) {
   ps->Play();
   std::vector<int> seen(5, 0);
   int bursts = 0;
-  for (int frame = 0; frame < 180; ++frame) {
-    const int before = ps->ParticleCount();
-    Frames(1);
+  int before = ps->ParticleCount();
+  WatchFrames(180, [&] {
     const int released = ps->ParticleCount() - before;
-    if (released == 0) continue;
+    before = ps->ParticleCount();
+    if (released == 0) return;
     ++bursts;
-    ASSERT_GE(released, 2);
-    ASSERT_LE(released, 4);
-    ++seen[static_cast<std::size_t>(released)];
-  }
+    EXPECT_GE(released, 2);
+    EXPECT_LE(released, 4);
+    if (released >= 2 && released <= 4) ++seen[static_cast<std::size_t>(released)];
+  });
   EXPECT_NEAR(bursts, 60, 1);
   EXPECT_GT(seen[2], 0);
   EXPECT_GT(seen[3], 0);

@@ -76,11 +76,12 @@ TEST_F(AudioUnitTest, AFadeInStartsSilentAndRisesLinearlyToFullVolume) {
   ASSERT_TRUE(unit);
   Ember::AudioSource& source = unit->Source();
   EXPECT_FLOAT_EQ(source.volume, 0);
-  for (int frame = 1; frame <= 40; ++frame) {
-    Frames(1);
+  int frame = 0;
+  WatchFrames(40, [&] {
+    ++frame;
     const float expected = 0.8f * std::min(1.0f, static_cast<float>(frame * kFrame / 0.5));
-    ASSERT_NEAR(source.volume, expected, 1e-4) << "frame " << frame;
-  }
+    EXPECT_NEAR(source.volume, expected, 1e-4) << "frame " << frame;
+  });
   // The last step lands exactly on full volume.
   EXPECT_FLOAT_EQ(source.volume, 0.8f);
   EXPECT_FLOAT_EQ(unit->fadeVolumeMultiplier, 1);

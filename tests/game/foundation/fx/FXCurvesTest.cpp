@@ -103,7 +103,7 @@ TEST_P(FXCurveComponents, LoopingStartsOverAfterTheDuration) {
   FXCurveBase* c = Make(/*loop=*/true);
   Frames(1);
   // The frame after the timer passes the duration it restarts at 0 and shows curve(0).
-  for (int i = 0; i < 120 && c->timer != 0; ++i) Frames(1);
+  FramesUntil([&] { return c->timer == 0; }, 120);
   ASSERT_EQ(c->timer, 0.0f);
   EXPECT_NEAR(Shown(), 0.2f, 1e-3f);
   Frames(30);

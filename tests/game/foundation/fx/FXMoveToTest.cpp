@@ -24,12 +24,8 @@ class FXMoveToTest : public Testing::FXFixture {
   }
   // Frames until the mover raises its event, at most `budget`; the number of frames it took.
   int RunUntilReached(int budget) {
-    int frames = 0;
-    while (reachedCalls == 0 && frames < budget) {
-      Frames(1);
-      ++frames;
-    }
-    return frames;
+    if (reachedCalls != 0) return 0;
+    return FramesUntil([&] { return reachedCalls != 0; }, budget);
   }
   Ember::Vec3 Where() const { return moverObject->GetTransform().Position(); }
 
@@ -182,7 +178,7 @@ TEST_F(FXMoveToTest, ItFollowsTheTimeScaleAndFliesAgainEachTimeItIsEnabled) {
   mover->targetPos = {1, 2, 0};
   mover->SetEnabled(true);
   EXPECT_FALSE(mover->reached);
-  for (int i = 0; i < 60 && reachedCalls == 1; ++i) Frames(1);
+  FramesUntil([&] { return reachedCalls != 1; }, 60);
   EXPECT_EQ(reachedCalls, 2);
   EXPECT_LE(Ember::Vec3::Distance(Where(), {1, 2, 0}), 0.1f);
 }

@@ -46,15 +46,22 @@ inline void RegisterUIKitTestComponents() {
   RegisterLevelComponents(registry);  // the authored widgets carry the battle tab's DailyTaskPage
 }
 
+// An engine over the kit's test content, its component types registered: for an engine a test
+// makes besides the fixture's.
+inline Ember::EngineOptions UIKitOptions() {
+  RegisterUIKitTestComponents();
+  return {.seed = 11, .contentDir = VESMARK_TEST_DATA_DIR "/uikit"};
+}
+
 class UIKitFixture : public Ember::Testing::EngineFixture {
  protected:
   UIKitFixture()
-      : EngineFixture({.seed = 11, .contentDir = VESMARK_TEST_DATA_DIR "/uikit"}),
+      : EngineFixture(UIKitOptions()),
         events(engine.GetModule<Ember::EventSystem>()),
         haptics(engine.GetModule<Ember::Haptics>()),
         canvasRect(Ember::CreateUiObject(engine, "Canvas")),
         canvas(*canvasRect.GetGameObject().AddComponent<Ember::Canvas>()) {
-    RegisterUIKitTestComponents();
+    RegisterUIKitTestComponents();  // again: the fixture's reset came after the options were made
     auto& sounds = engine.GetModule<AudioDataLibrary>();
     for (const char* name : {"click", "page_in", "page_out", "tip_in", "add"}) {
       auto sound = AudioTest::FlatSound(60);

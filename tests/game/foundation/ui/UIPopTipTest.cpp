@@ -30,11 +30,8 @@ class UIPopTipTest : public UIKitFixture {
   double UntilNextShown() {
     const std::size_t waiting = tips->infos.size();
     const double start = Now();
-    while (Now() - start < 5) {
-      Frames(1);
-      if (tips->infos.size() < waiting) return Now() - start;
-    }
-    return -1;
+    FramesUntil([&] { return tips->infos.size() < waiting; }, FramesFor(5));
+    return tips->infos.size() < waiting ? Now() - start : -1;
   }
   std::vector<int> ActiveSteps() {
     std::vector<int> steps;
