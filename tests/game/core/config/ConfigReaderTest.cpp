@@ -192,6 +192,28 @@ TEST(ConfigReader, ReadsMembersByNameOrValueMasksByLayerAndSkipsNotes) {
   EXPECT_EQ(g.rocketVehicleList[1].vehicleName, "甲");
 }
 
+TEST(ConfigReader, EquipmentCarriesItsSupportTroopCountsWhenTheDocumentHasThem) {
+  std::vector<ContentProblem> problems;
+  EquipData counted = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援",
+      "supportRifleCount": 1, "supportArmorRifleCount": 2, "supportRocketCount": 3, "supportShieldCount": 4,
+      "supportTruckCount": 5, "supportArmorTruckCount": 6, "supportArmorCarCount": 7,
+      "supportWheeledArmorCount": 8, "supportTankCount": 9})"),
+                                            problems);
+  EXPECT_TRUE(problems.empty()) << problems.front().Line();
+  const int read[] = {counted.supportRifleCount,    counted.supportArmorRifleCount,   counted.supportRocketCount,
+                      counted.supportShieldCount,   counted.supportTruckCount,        counted.supportArmorTruckCount,
+                      counted.supportArmorCarCount, counted.supportWheeledArmorCount, counted.supportTankCount};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(read[k], k + 1) << "count " << k;
+
+  EquipData plain = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援"})"), problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(plain.supportRifleCount + plain.supportTankCount + plain.supportWheeledArmorCount, 0);
+
+  ReadRecord<EquipData>(json::parse(R"({"supportTankCount": "many"})"), problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].field, "supportTankCount");
+}
+
 TEST(ConfigReader, JsonGetReadsARecordAndLogsOutsideAnyReader) {
   Ember::LogCapture log;
   auto weapon = json::parse(R"({"weaponId": 3, "weaponName": "测试枪", "bulletSpeed": "fast"})").get<WeaponData>();
