@@ -162,7 +162,7 @@ TEST_F(ShippedContent, ANewPlayerStartsWithDesignedSettings) {
   EXPECT_GE(g().initMoney, g().drawPoolList.front().drawCost);
   EXPECT_FALSE(g().debugMode);
   EXPECT_FALSE(g().playerImmortal);
-  EXPECT_FALSE(g().isCloseGuide);
+  EXPECT_TRUE(g().isCloseGuide) << "off until the guide's engine lands; the tutorial turns it on";
   EXPECT_EQ(g().aimMode, AimModeType::FixedCrosshair);
   EXPECT_EQ(g().itemRarityColorArray.size(), 11u);
   EXPECT_EQ(g().initialVehicle.vehicleId, 1);
