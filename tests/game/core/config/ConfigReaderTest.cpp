@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/config/BonusItem.h"
 #include "game/core/config/ConfigAssets.h"
 #include "game/core/config/ConfigReader.h"
 #include "game/foundation/base/LayerMaskUtils.h"
@@ -212,6 +214,29 @@ TEST(ConfigReader, EquipmentCarriesItsSupportTroopCountsWhenTheDocumentHasThem) 
   ReadRecord<EquipData>(json::parse(R"({"supportTankCount": "many"})"), problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].field, "supportTankCount");
+}
+
+// What tools/import_sheets.py makes of the sample gift-bag sheet (its own test compares the two):
+// the rewards read as the catalogue's bonus items, and the price notes are skipped.
+TEST(ConfigReader, ImportedGiftBagRewardsReadAsBonusItems) {
+  const json bags = Testing::ReadJsonFile(std::filesystem::path(VESMARK_TEST_DATA_DIR) / "sheets/gift_bags.json");
+  ASSERT_EQ(bags.at("giftBagList").size(), 2u);
+  std::vector<BonusItem> read;
+  for (const json& bag : bags.at("giftBagList")) {
+    EXPECT_TRUE(bag.contains("// 原美金价格"));
+    for (const json& item : bag.at("bonusItems")) {
+      std::vector<ContentProblem> problems;
+      read.push_back(ReadRecord<BonusItem>(item, problems));
+      for (const auto& p : problems) ADD_FAILURE() << p.Line();
+    }
+  }
+  ASSERT_EQ(read.size(), 6u);
+  EXPECT_EQ(read[1].itemType, ShopItemType::碎片);
+  EXPECT_EQ(read[1].fragmentType, FragmentType::装甲装备碎片);
+  EXPECT_EQ(read[2].itemType, ShopItemType::武器);
+  EXPECT_EQ(read[2].itemId, 12);
+  EXPECT_EQ(read[5].itemType, ShopItemType::随机武器碎片);
+  EXPECT_EQ(read[5].itemCount, 15);
 }
 
 TEST(ConfigReader, JsonGetReadsARecordAndLogsOutsideAnyReader) {
