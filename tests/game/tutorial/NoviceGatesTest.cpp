@@ -14,7 +14,11 @@ using S = NoviceGuideState;
 
 class NoviceGatesTest : public ::testing::Test {
  protected:
-  NoviceGatesTest() { LivePlayerData() = PlayerData{}; }
+  NoviceGatesTest() {
+    LivePlayerData() = PlayerData{};
+    // The shipped guide is off until the guide engine lands; the gates are tested with it on.
+    DataManager::GlobalData().isCloseGuide = false;
+  }
   ~NoviceGatesTest() override { LivePlayerData() = PlayerData{}; }
 
   NoviceManager& Novice() {

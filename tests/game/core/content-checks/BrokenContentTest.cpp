@@ -110,6 +110,17 @@ std::vector<BrokenCase> Cases() {
        "allVehicleList[2].defaultWeaponDataIdList[0]", "0"},
       {"a type tab lists its own type", Doc::Global, [](json& g) { g["armorVehicleList"].push_back(3); },
        "armorVehicleList[2]", "3"},
+      // The vehicle before the catalogue's last develops no next vehicle, so the last one ends the
+      // chain unlisted; without it the last shown vehicle could never be had.
+      {"every vehicle shown can be obtained", Doc::Global, [](json& g) { EraseLast(g["allVehicleList"]); },
+       "allVehicleList[7].vehicleId", "8"},
+      {"every vehicle obtained is shown", Doc::Global, [](json& g) { EraseLast(g["rocketVehicleList"]); },
+       "allVehicleList[7].vehicleId", "8"},
+      {"a guarantee fires before its pool upgrades", Doc::Global,
+       [](json& g) { g["drawPoolList"][0]["bigDrawTimes"] = 50; }, "drawPoolList[0].bigDrawTimes", "50"},
+      // Up to nine draws of a ten-draw that crossed pool 1's upgrade count are counted in pool 2.
+      {"a guarantee fires after a carried-over ten-draw", Doc::Global,
+       [](json& g) { g["drawPoolList"][1]["bigDrawTimes"] = 55; }, "drawPoolList[1].bigDrawTimes", "55"},
       {"a cost per tech-tree node", Doc::Global,
        [](json& g) { g["allVehicleList"][0]["vehicleAttributeUpCostList"] = json::array({20}); },
        "allVehicleList[0].vehicleAttributeUpCostList", "1 entry"},

@@ -106,6 +106,8 @@ class StartupTest : public ::testing::Test {
     RegisterTutorialComponents(registry);
     LivePlayerData() = PlayerData{};
     SaveManager::Open(fs, dir.Path());
+    // The shipped guide is off until the guide engine lands; these tests are about its gates.
+    DataManager::GlobalData().isCloseGuide = false;
   }
   ~StartupTest() override {
     SaveManager::Close();
