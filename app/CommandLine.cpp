@@ -66,7 +66,7 @@ constexpr OptionSpec kOptions[] = {
     {"--report", Takes::Value},     {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
     {"--help", Takes::Nothing},     {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
     {"--ads", Takes::Value},        {"--login", Takes::Value},     {"--window", Takes::Value},
-    {"--screenshot", Takes::Value},
+    {"--screenshot", Takes::Value}, {"--clock", Takes::Value},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -90,6 +90,17 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& er
     return std::nullopt;
   }
   return WindowSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Exactly `digits` decimal digits.
+std::optional<int> Digits(std::string_view text, std::size_t digits) {
+  if (text.size() != digits) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 CommandLineResult Failure(std::string error) {
@@ -122,6 +133,20 @@ std::filesystem::path DefaultContentDir(const EnvironmentLookup& env) {
   return std::filesystem::path(BuiltInContentDir());
 }
 
+std::optional<Ember::DateTime> ParseClock(std::string_view text) {
+  // 2026-01-05T09:00 (16 characters) or 2026-01-05T09:00:30 (19).
+  if (text.size() != 16 && text.size() != 19) return std::nullopt;
+  if (text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') || text[13] != ':') return std::nullopt;
+  if (text.size() == 19 && text[16] != ':') return std::nullopt;
+  auto year = Digits(text.substr(0, 4), 4), month = Digits(text.substr(5, 2), 2), day = Digits(text.substr(8, 2), 2);
+  auto hour = Digits(text.substr(11, 2), 2), minute = Digits(text.substr(14, 2), 2);
+  auto second = text.size() == 19 ? Digits(text.substr(17, 2), 2) : std::optional<int>(0);
+  if (!year || !month || !day || !hour || !minute || !second || *year < 1) return std::nullopt;
+  Ember::DateTime time{*year, *month, *day, *hour, *minute, *second, 0};
+  if (!time.IsValid()) return std::nullopt;
+  return time;
+}
+
 std::string_view BuiltInContentDir() { return VESMARK_CONTENT_DIR; }
 std::string_view VersionString() { return VESMARK_VERSION; }
 
@@ -149,6 +174,10 @@ std::string UsageText() {
       "  --ads BEHAVIOUR      how the local ad service answers: ok, not-loaded, no-reward, fail\n"
       "                       or delay=SECONDS (default: the content's platform settings)\n"
       "  --login BEHAVIOUR    how the local store login answers: ok, no-user or fail=CODE\n"
+      "  --clock TIME         the local time the game reads at the start, such as 2026-01-05T09:00;\n"
+      "                       it then advances with game time (default: headless runs start at\n"
+      "                       the wall clock and advance with game time; a window reads the\n"
+      "                       system clock)\n"
       "  --check-content [DIR]  check the content folder (default: the one above) and exit:\n"
       "                       a one-line summary and 0, or one line per problem and 1\n"
       "  --help               print this help and exit\n"
@@ -202,6 +231,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       return Failure(fmt::format("{} takes no value", name));
     }
 
+    o.given.emplace(name);
     if (name == "--help") return {CommandAction::Help, {}, {}};
     if (name == "--version") return {CommandAction::Version, {}, {}};
     if (name == "--headless") {
@@ -244,6 +274,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       if (!o.windowSize) return Failure(why);
     } else if (name == "--screenshot") {
       o.screenshot = std::filesystem::path(value);
+    } else if (name == "--clock") {
+      o.clock = ParseClock(value);
+      if (!o.clock)
+        return Failure(
+            fmt::format("--clock expects a local date and time such as 2026-01-05T09:00, got \"{}\"", value));
     } else if (name == "--check-content") {
       checkContent = std::filesystem::path(value);  // empty: the content folder, known at the end
     }
@@ -261,7 +296,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
     o.dataDir = *dataDir;
   } else if (auto d = DefaultDataDir(env)) {
     o.dataDir = *d;
-  } else if (!o.checkContent) {  // a content check writes no user data
+  } else if (!o.checkContent &&
+             !o.scenario) {  // a content check writes no user data; a scenario plays in a scratch folder
     return Failure("no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir");
   }
   return {CommandAction::Run, std::move(o), {}};
