@@ -167,10 +167,14 @@ std::string UsageText() {
       "                       (default: $VESMARK_CONTENT_DIR, else {})\n"
       "  --seed N             seed of the random source (default: 1)\n"
       "  --frames N           stop after N frames (N >= 1)\n"
-      "  --scenario FILE      run the steps of a scenario file; the run ends when they are done\n"
+      "  --scenario FILE      play a scenario file (docs/SCENARIOS.md): its steps, with the options\n"
+      "                       it names where this command line names none; without --data-dir\n"
+      "                       it plays in a scratch data folder, removed at the end\n"
       "  --report FILE        write a JSON report of the run at the end\n"
       "  --scene NAME         start at this scene instead of the project's start scene\n"
-      "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end\n"
+      "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end: names,\n"
+      "                       components, labels' texts, controls' state, boxes on the 1080x1920\n"
+      "                       screen\n"
       "  --ads BEHAVIOUR      how the local ad service answers: ok, not-loaded, no-reward, fail\n"
       "                       or delay=SECONDS (default: the content's platform settings)\n"
       "  --login BEHAVIOUR    how the local store login answers: ok, no-user or fail=CODE\n"
@@ -184,7 +188,8 @@ std::string UsageText() {
       "  --version            print the version and exit\n"
       "\n"
       "A windowed run lasts until the window is closed, --frames or the scenario's end; a headless\n"
-      "run with neither --frames nor --scenario lasts {} frames (10 s of game time).\n"
+      "run with neither --frames nor --scenario lasts {} frames (10 s of game time) and ends with a\n"
+      "summary of what it played.\n"
       "Exit codes: 0 success, 1 failure (start scene, scenario, output files), 2 bad arguments.\n",
       BuiltInContentDir(), kDefaultFrameCount);
 }
