@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -18,17 +19,19 @@ namespace {
 constexpr std::string_view kBuiltInKeys[] = {"frames",     "scene",     "seed",     "warnings", "errors",
                                              "logDropped", "logCounts", "scenario", "exitCode"};
 
-// The message a line belongs to: its text with each run of digits as one '#'.
+// The message a line belongs to: its text with each run of digits as one '#'. Copied in runs
+// between the digits: this runs for every warning of a run, however many.
 void MessageKey(std::string_view text, std::string& key) {
   key.clear();
-  bool inDigits = false;
-  for (char c : text) {
-    const bool digit = c >= '0' && c <= '9';
-    if (!digit)
-      key += c;
-    else if (!inDigits)
-      key += '#';
-    inDigits = digit;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end) {
+    const char* digits = std::find_if(p, end, isDigit);
+    key.append(p, digits);
+    if (digits == end) break;
+    key += '#';
+    p = std::find_if_not(digits, end, isDigit);
   }
 }
 
@@ -40,25 +43,42 @@ struct LogRecorder::State {
     long long count = 0;
     std::size_t order = 0;
   };
+  // The last few texts seen and their messages: a warning that repeats (a slot retrying) comes
+  // back as the same text, and comparing it costs less than working out its message again.
+  static constexpr std::size_t kRecentTexts = 8;
+  struct Recent {
+    std::string text;
+    Message* message = nullptr;
+  };
   struct Level {
     std::vector<std::string> kept;
-    std::map<std::string, Message, std::less<>> messages;
+    std::map<std::string, Message, std::less<>> messages;  // nodes stay put: Recent points at them
+    std::array<Recent, kRecentTexts> recent;
+    std::size_t nextRecent = 0;
     long long dropped = 0;
   };
+
+  Message* Find(Level& l, std::string_view text) {
+    for (const Recent& r : l.recent)
+      if (r.message && r.text == text) return r.message;
+    MessageKey(text, key);
+    auto it = l.messages.find(key);
+    if (it == l.messages.end()) {
+      if (l.messages.size() >= static_cast<std::size_t>(kMaxMessages)) return nullptr;
+      it = l.messages.emplace(key, Message{std::string(text), 0, l.messages.size()}).first;
+    }
+    Recent& slot = l.recent[l.nextRecent];
+    l.nextRecent = (l.nextRecent + 1) % kRecentTexts;
+    slot.text.assign(text);
+    slot.message = &it->second;
+    return &it->second;
+  }
 
   void Record(Ember::LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex);
     Level& l = level == Ember::LogLevel::Warning ? warnings : errors;
-    MessageKey(text, key);
-    auto it = l.messages.find(key);
-    if (it == l.messages.end()) {
-      if (l.messages.size() >= static_cast<std::size_t>(kMaxMessages)) {
-        ++l.dropped;
-        return;
-      }
-      it = l.messages.emplace(key, Message{std::string(text), 0, l.messages.size()}).first;
-    }
-    if (++it->second.count <= kLinesPerMessage) {
+    Message* message = Find(l, text);
+    if (message && ++message->count <= kLinesPerMessage) {
       l.kept.emplace_back(text);
     } else {
       ++l.dropped;
@@ -121,6 +141,7 @@ std::size_t LogRecorder::StoredBytes() const {
   for (const auto* level : {&state_->warnings, &state_->errors}) {
     for (const auto& line : level->kept) bytes += line.capacity();
     for (const auto& [key, message] : level->messages) bytes += key.capacity() + message.firstLine.capacity();
+    for (const auto& r : level->recent) bytes += r.text.capacity();
   }
   return bytes;
 }

@@ -362,8 +362,9 @@ elseif(CASE STREQUAL "opening-first-launch-then-consent-kept")
   expect_json_length(r.json 0 errors)
   expect_user_agreed(1)
   expect_output_count("ShowPrivacy" 1)
-  # The next launch over the same folder goes from the title straight to the login.
-  run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningConsentKept.json" --report r2.json)
+  # The next launch over the same folder goes from the title straight to the login: no scenario
+  # here, since OpeningConsentKept.json places the consent itself (to pass alone).
+  run_vesmark(${OPEN_ARGS} --frames 120 --report r2.json)
   expect_exit(0)
   expect_json(r2.json "SC Start" scene)
   expect_output_count("ShowPrivacy" 0)

@@ -135,12 +135,14 @@ TEST(LogRecorder, StaysSmallThroughAThousandGameHoursOfAdFailures) {
   // seconds of game time. The timer is simulated; what is measured is what the recorder keeps.
   constexpr const char* kSlots[] = {"coin-x3", "revive", "gift-bag", "buy-gold", "daily-shop", "offshore-account"};
   constexpr long long kRetriesPerHour = 3600 / 5;
+  std::vector<std::string> lines;
+  for (const char* slot : kSlots)
+    lines.push_back(fmt::format("rewarded video local-rv-{}: load error, Code: 20001 Message: no fill", slot));
   Ember::Log::PushSilence();
   LogRecorder recorder;
   auto play = [&](long long fromHour, long long toHour) {
     for (long long retry = fromHour * kRetriesPerHour; retry < toHour * kRetriesPerHour; ++retry)
-      for (const char* slot : kSlots)
-        Ember::Log::Warningf("rewarded video local-rv-{}: load error, Code: {} Message: no fill", slot, 20001);
+      for (const std::string& line : lines) Ember::Log::Warning(line);
   };
   play(0, 1);
   const std::size_t afterOneHour = recorder.StoredBytes();
