@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark::App {
 namespace {
@@ -14,7 +15,29 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
     const char* fragment;  // after "play.json: "
   };
   const Case cases[] = {
-      {R"({"wait": 1})", "a scenario must be a list of steps, got object"},
+      {R"("wait")", "a scenario must be a list of steps, got string"},
+      {R"({"wait": 1})", "unknown key \"wait\" (a scenario object holds options, expectQuit and steps)"},
+      {R"({"options": {}})", "a scenario object needs \"steps\", a list of steps"},
+      {R"({"steps": {"wait": 1}})", "a scenario must be a list of steps, got object"},
+      {R"({"steps": [{"wait": -1}]})", "step 1: wait must be a number of seconds >= 0"},
+      {R"({"expectQuit": "yes", "steps": []})", "expectQuit must be true or false, got \"yes\""},
+      {R"({"expectQuit": true, "steps": []})", "a scenario that expects the game to quit needs a step to quit in"},
+      {R"({"options": [], "steps": []})",
+       "options must be an object (scene, contentDir, ads, login, clock, seed, "
+       "preferences, save), got array"},
+      {R"({"options": {"frames": 3}, "steps": []})", "unknown option \"frames\" (known: scene, contentDir"},
+      {R"({"options": {"scene": ""}, "steps": []})", "options.scene must be a non-empty text, got \"\""},
+      {R"({"options": {"contentDir": 4}, "steps": []})", "options.contentDir must be a non-empty text, got 4"},
+      {R"({"options": {"ads": "sometimes"}, "steps": []})", "options.ads \"sometimes\": expected ok, not-loaded"},
+      {R"({"options": {"login": "fail=x"}, "steps": []})", "options.login \"fail=x\": fail needs a whole-number code"},
+      {R"({"options": {"clock": "2026-13-01T09:00"}, "steps": []})",
+       "options.clock must be a local date and time such as \"2026-01-05T09:00\", got \"2026-13-01T09:00\""},
+      {R"({"options": {"clock": 20260105}, "steps": []})", "options.clock must be a local date and time"},
+      {R"({"options": {"seed": -1}, "steps": []})", "options.seed must be a whole number >= 0, got -1"},
+      {R"({"options": {"seed": 1.5}, "steps": []})", "options.seed must be a whole number >= 0, got 1.5"},
+      {R"({"options": {"preferences": "IsUserAgreed=1"}, "steps": []})",
+       "options.preferences must be a JSON object, got string"},
+      {R"({"options": {"save": [1]}, "steps": []})", "options.save must be a JSON object, got array"},
       {R"([{"wait": 1})", "not valid JSON"},  // truncated
       {R"([1])", "step 1: a step must be an object, got number"},
       {R"([{}])", "step 1: empty step"},
@@ -69,6 +92,59 @@ TEST(ParseScenario, KeepsStepsInOrderWithTheirKinds) {
   ScenarioParseResult empty = ParseScenarioText("[]", "empty.json", kinds);
   ASSERT_TRUE(empty.scenario) << empty.error;
   EXPECT_TRUE(empty.scenario->steps.empty());
+}
+
+TEST(ParseScenario, ReadsTheOptionsAndTheQuitOfAScenarioObject) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  ScenarioParseResult r = ParseScenarioText(R"({
+      "options": {"scene": "SC Opening", "contentDir": "content", "ads": "delay=2", "login": "fail=1001",
+                  "clock": "2026-01-05T09:00", "seed": 7, "preferences": {"IsUserAgreed": 1},
+                  "save": {"GoldCoin": {"type": "int", "value": 5}}},
+      "expectQuit": true,
+      "steps": [{"waitFrames": 1}]})",
+                                            "play.json", kinds);
+  ASSERT_TRUE(r.scenario) << r.error;
+  const ScenarioRunOptions& o = r.scenario->options;
+  EXPECT_EQ(o.scene, "SC Opening");
+  EXPECT_EQ(o.contentDir, std::filesystem::path("content"));
+  EXPECT_EQ(o.ads, "delay=2");
+  EXPECT_EQ(o.login, "fail=1001");
+  EXPECT_EQ(o.clock, (Ember::DateTime{2026, 1, 5, 9, 0, 0, 0}));
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.preferences, nlohmann::json({{"IsUserAgreed", 1}}));
+  EXPECT_EQ((*o.save)["GoldCoin"]["value"], 5);
+  EXPECT_TRUE(r.scenario->expectQuit);
+  ASSERT_EQ(r.scenario->steps.size(), 1u);
+
+  // A plain list is a scenario with no options that expects no quit.
+  ScenarioParseResult list = ParseScenarioText(R"([{"waitFrames": 1}])", "play.json", kinds);
+  ASSERT_TRUE(list.scenario) << list.error;
+  EXPECT_FALSE(list.scenario->expectQuit);
+  EXPECT_FALSE(list.scenario->options.scene);
+  EXPECT_FALSE(list.scenario->options.PreparesData());
+}
+
+TEST(LoadScenarioFile, TakesARelativeContentFolderFromTheFilesFolder) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  Ember::Testing::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
+  struct Case {
+    std::string contentDir;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {.contentDir = "../data/ui", .expected = dir / "../data/ui"},
+      {.contentDir = "/opt/content", .expected = "/opt/content"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentDir);
+    Ember::Testing::WriteBytes(
+        dir / "s.json",
+        nlohmann::json{{"options", {{"contentDir", c.contentDir}}}, {"steps", nlohmann::json::array()}}.dump());
+    ScenarioParseResult r = LoadScenarioFile(dir / "s.json", kinds);
+    ASSERT_TRUE(r.scenario) << r.error;
+    EXPECT_EQ(r.scenario->options.contentDir, c.expected);
+  }
 }
 
 TEST(ParseScenario, AcceptsKindsRegisteredLater) {
