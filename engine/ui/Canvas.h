@@ -92,6 +92,7 @@ class Canvas : public Component {
   float OwnScaleFactor() const;
 
   long long enableOrder_ = 0;
+  Vec2 laidOutSize_{-1, -1};  // the root box's size at the last canvas update
   mutable bool warnedCameraInside_ = false;
   mutable bool warnedPlaneDistance_ = false;
 };
