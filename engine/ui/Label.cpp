@@ -104,20 +104,20 @@ const TextLayout& Label::Measure(float wrapWidth) const {
   return m.layout;
 }
 
-float Label::WrapWidth() const {
-  if (horizontalOverflow_ != HorizontalWrapMode::Wrap) return 0;
-  RectTransform* rect = GetRectTransform();
+float Label::WrapWidth(float boxWidth) const {
   // A box of no width would put every character on a line of its own; treat it as unwrapped.
-  float width = rect ? rect->GetRect().width : 0;
-  return width > 0 ? width : 0;
+  return horizontalOverflow_ == HorizontalWrapMode::Wrap && boxWidth > 0 ? boxWidth : 0;
 }
 
-const TextLayout& Label::FullLayout() const { return Measure(WrapWidth()); }
+const TextLayout& Label::FullLayout() const {
+  RectTransform* rect = GetRectTransform();
+  return Measure(WrapWidth(rect ? rect->GetRect().width : 0));
+}
 
 const TextLayout& Label::Layout() const {
   RectTransform* rect = GetRectTransform();
   const Rect box = rect ? rect->GetRect() : Rect{};
-  const TextLayout& full = FullLayout();
+  const TextLayout& full = Measure(WrapWidth(box.width));
   const std::uint64_t measurer = Ui().MeasurerVersion();
   if (placedText_ == textVersion_ && placedMeasurer_ == measurer && placedPlacement_ == placementVersion_ &&
       placedBox_ == box.Size())

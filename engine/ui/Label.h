@@ -91,7 +91,7 @@ class Label : public Graphic, public ILayoutElement, public ITextTarget {
     float wrapWidth = 0;
   };
 
-  float WrapWidth() const;
+  float WrapWidth(float boxWidth) const;
   const TextLayout& Measure(float wrapWidth) const;
   // After a change of what the text's size depends on.
   void TextChanged();

@@ -52,13 +52,11 @@ class ILayoutWatched {
   virtual std::uint64_t LayoutDigest() const = 0;
 };
 
-// FNV-1a over the values a digest is made of.
+// A 64-bit mix of the values a digest is made of, one word at a time (it runs every frame).
 class LayoutDigestBuilder {
  public:
   LayoutDigestBuilder& Add(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      hash_ = (hash_ ^ ((v >> (i * 8)) & 0xFF)) * 1099511628211ull;
-    }
+    hash_ = (std::rotl(hash_, 5) ^ v) * 0x9E3779B97F4A7C15ull;
     return *this;
   }
   LayoutDigestBuilder& Add(float v) { return Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
@@ -70,7 +68,7 @@ class LayoutDigestBuilder {
   std::uint64_t Value() const { return hash_; }
 
  private:
-  std::uint64_t hash_ = 14695981039346656037ull;
+  std::uint64_t hash_ = 0x243F6A8885A308D3ull;
 };
 
 }  // namespace Ember

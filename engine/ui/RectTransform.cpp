@@ -69,14 +69,25 @@ void RectTransform::OnDisable() {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-  GameObject* p = GetGameObject().Parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  const GameObject* p = GetGameObject().Parent();
+  if (!p) return nullptr;
+  if (p == parentOfRect_)
+    if (RectTransform* kept = parentRect_.Get()) return kept;
+  RectTransform* rect = p->GetComponent<RectTransform>();
+  parentOfRect_ = p;
+  parentRect_ = rect;
+  return rect;
 }
 
 bool RectTransform::DriveAsRootCanvas() const {
   if (ParentRect()) return false;
-  const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
-  if (!canvas) return false;
+  const Canvas* canvas = canvas_.Get();
+  if (!canvas) {
+    Canvas* found = GetGameObject().GetComponent<Canvas>();
+    if (!found) return false;
+    canvas_ = found;
+    canvas = found;
+  }
   canvas->DriveRootRect(*this);
   return true;
 }

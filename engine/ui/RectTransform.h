@@ -26,6 +26,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Ember {
@@ -119,6 +120,12 @@ class RectTransform : public Component {
   mutable Vec2 sizeDelta_{100, 100};
   mutable Vec3 lastWritten_;
   mutable bool written_ = false;
+
+  // Lookups kept, since every box query walks up to the root: the parent's box while the
+  // parent stays (found again when it changes or its box goes), and a root's canvas.
+  mutable const GameObject* parentOfRect_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
+  mutable Ref<Canvas> canvas_;
 
   // The UI module's bookkeeping (UiModule).
   mutable UiModule* ui_ = nullptr;

@@ -36,7 +36,7 @@ bool IsWithin(const GameObject& o, const GameObject& ancestor) {
 
 }  // namespace
 
-UiModule::UiModule(Engine& engine) : engine_(engine) {
+UiModule::UiModule(Engine& engine) : engine_(engine), cameras_(engine.GetModule<CameraSystem>()) {
   // Last in the frame, so what is drawn (and what the next frame's first event hits) shows every
   // change the frame made.
   systemId_ = engine_.AddSystem(FrameStage::Render, "ui canvases", [this] { UpdateCanvases(); });
@@ -50,13 +50,11 @@ void UiModule::SetScreenSize(Vec2 size) {
                   ScreenSize().y);
     return;
   }
-  engine_.GetModule<CameraSystem>().SetScreenSize(static_cast<int>(std::lround(size.x)),
-                                                  static_cast<int>(std::lround(size.y)));
+  cameras_.SetScreenSize(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
 }
 
 Vec2 UiModule::ScreenSize() const {
-  const CameraSystem& cameras = engine_.GetModule<CameraSystem>();
-  return {static_cast<float>(cameras.ScreenWidth()), static_cast<float>(cameras.ScreenHeight())};
+  return {static_cast<float>(cameras_.ScreenWidth()), static_cast<float>(cameras_.ScreenHeight())};
 }
 
 void UiModule::RegisterCanvas(Canvas& canvas) {

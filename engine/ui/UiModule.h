@@ -26,6 +26,7 @@
 
 namespace Ember {
 
+class CameraSystem;
 class Canvas;
 class Component;
 class FontMetrics;
@@ -54,6 +55,10 @@ class UiModule : public EngineModule {
   void UnregisterCanvas(Canvas& canvas);
   // Enabled canvases that sort on their own, bottom first (see Canvas for the order).
   const std::vector<Canvas*>& SortedCanvases();
+
+  // Canvas groups enabled on active objects (CanvasGroup counts itself).
+  int CanvasGroupCount() const { return canvasGroups_; }
+  void CountCanvasGroup(int change) { canvasGroups_ += change; }
 
   void RegisterSelectable(Selectable& selectable);
   void UnregisterSelectable(Selectable& selectable);
@@ -98,11 +103,13 @@ class UiModule : public EngineModule {
 
  private:
   Engine& engine_;
+  CameraSystem& cameras_;  // made first, so it outlives this module
   // Canvases and selectables leave in OnDisable, which always runs before they are destroyed.
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
   std::vector<Selectable*> selectables_;
   long long nextEnableOrder_ = 1;
+  int canvasGroups_ = 0;
 
   void DetectLayoutChanges();
   bool SuppressedByRebuild(const RectTransform& rect) const;
