@@ -3,6 +3,10 @@
 // failure names the file, the object, the text and the sizes: make the box fit the text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/GameComponents.h"
