@@ -3,12 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
+#include "app/HeadlessSummary.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
@@ -20,6 +23,7 @@
 #include "engine/object/Scene.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineClock.h"
 #include "engine/store/PlayerPreferences.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
@@ -85,11 +89,16 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterGameComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("startup", &Vesmark::StartupReport);
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
+  screen_.AddTreeKeys(treeDumper_);
 }
 
 Application::~Application() {
   // The save holds the file system by reference; it goes with this object.
   Vesmark::SaveManager::Close();
+  if (!scratchDataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDataDir_, ec);
+  }
 }
 
 int Application::Run() {
@@ -105,17 +114,8 @@ int Application::Run() {
 }
 
 int Application::Play(RunSummary& summary) {
-  if (!PrepareDataDir()) return kExitFailure;
-  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
-
-  engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
-  engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);
-  // Broken content is logged, one line per problem, and the game plays on with the defaults the
-  // readers fall back to.
-  Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
-  ConfigurePlatformServices();
-
-  std::optional<ScenarioRunner> scenario;
+  // The scenario first: it may name the run's options, the data folder's files among them.
+  std::optional<Scenario> loaded;
   if (options_.scenario) {
     ScenarioParseResult parsed = LoadScenarioFile(*options_.scenario, scenarioKinds_);
     if (!parsed.scenario) {
@@ -123,7 +123,24 @@ int Application::Play(RunSummary& summary) {
       summary.scenario = ScenarioSummary{0, 0, parsed.error};
       return kExitFailure;
     }
-    scenario.emplace(std::move(*parsed.scenario), scenarioKinds_);
+    loaded = std::move(parsed.scenario);
+    ApplyScenarioOptions(loaded->options, options_);
+    summary.seed = options_.seed;
+  }
+  if (!PrepareDataDir(loaded ? &*loaded : nullptr)) return kExitFailure;
+  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
+
+  engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
+  if (options_.clock) engine_->GetModule<Ember::EngineClock>().StartAt(*options_.clock);
+  engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);
+  // Broken content is logged, one line per problem, and the game plays on with the defaults the
+  // readers fall back to.
+  Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
+  ConfigurePlatformServices();
+
+  std::optional<ScenarioRunner> scenario;
+  if (loaded) {
+    scenario.emplace(std::move(*loaded), scenarioKinds_);
     summary.scenario = ScenarioSummary{scenario->StepCount(), 0, std::nullopt};
   }
 
@@ -139,8 +156,13 @@ int Application::Play(RunSummary& summary) {
   if (!options_.headless && noDisplay) std::printf("vesmark: no display; playing headless\n");
   if (options_.headless || noDisplay) {
     if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
+    // Headless runs read the time from the engine, so they repeat: the wall clock at the start
+    // unless --clock set it, advancing with game time.
+    if (auto& clock = engine_->GetModule<Ember::EngineClock>(); !clock.IsStarted())
+      clock.StartAt(Ember::SystemClock().Now());
     result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
     summary.frames = result.frames;
+    std::fputs(HeadlessSummary(*engine_, screen_, {result, scenario.has_value()}).c_str(), stdout);
   } else {
     Ember::WindowOptions windowOptions;
     if (options_.windowSize)
@@ -228,7 +250,17 @@ void Application::ConfigurePlatformServices() {
   engine_->GetModule<Ember::PlatformServices>().Configure(*adBehaviour, *loginBehaviour);
 }
 
-bool Application::PrepareDataDir() {
+bool Application::PrepareDataDir(const Scenario* scenario) {
+  if (scenario && !options_.Given("--data-dir")) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "vesmark-scenario-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+      Ember::Log::Errorf("cannot make a scratch data folder for the scenario ({}); pass --data-dir DIR",
+                         ec ? ec.message() : std::strerror(errno));
+      return false;
+    }
+    scratchDataDir_ = options_.dataDir = pattern;
+  }
   // Created at start-up, so a missing or unwritable folder shows up at once rather than at the
   // first save.
   std::error_code ec;
@@ -237,6 +269,12 @@ bool Application::PrepareDataDir() {
     Ember::Log::Errorf("cannot create the data folder {}: {}", options_.dataDir.string(),
                        ec ? ec.message() : "a file is in the way");
     return false;
+  }
+  if (scenario) {
+    if (std::string error = PlaceScenarioData(scenario->options, options_.dataDir); !error.empty()) {
+      Ember::Log::Errorf("{}: cannot prepare the data folder: {}", scenario->source, error);
+      return false;
+    }
   }
   return true;
 }
@@ -284,8 +322,7 @@ int Application::WriteOutputs(int exitCode, RunSummary& summary, const LogRecord
   }
   if (options_.report) {
     summary.scene = engine_ ? engine_->ActiveScene().Name() : std::string();
-    summary.warnings = log.Warnings();
-    summary.errors = log.Errors();
+    TakeLog(log, summary);
     summary.exitCode = exitCode;
     std::string error = WriteTextFile(*options_.report, FormatJson(BuildReport(summary, reportSections_)));
     if (!error.empty()) {

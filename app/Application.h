@@ -9,6 +9,7 @@
 #include "app/Report.h"
 #include "app/Scenario.h"
 #include "app/SceneTreeDump.h"
+#include "app/ScreenReading.h"
 #include "engine/store/FileSystem.h"
 
 namespace Ember {
@@ -36,7 +37,9 @@ class Application {
   // --check-content: the content validator on one folder, instead of a run.
   int CheckContent(const std::filesystem::path& contentDir);
   void ConfigurePlatformServices();
-  bool PrepareDataDir();
+  // The data folder, with what the scenario places in it. A scenario run without --data-dir
+  // plays in a scratch folder, removed at the end, so it never touches the player's own.
+  bool PrepareDataDir(const Scenario* scenario);
   bool LoadStartScene();
   int WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log);
 
@@ -44,7 +47,9 @@ class Application {
   ScenarioKinds scenarioKinds_;
   ReportSections reportSections_;
   SceneTreeDumper treeDumper_;
-  Ember::RealFileSystem realFs_;  // the save's and the preferences'; declared first, so it outlives the engine
+  ScreenReader screen_ = ScreenReader::ForGame();
+  std::filesystem::path scratchDataDir_;  // empty unless the run made one
+  Ember::RealFileSystem realFs_;          // the save's and the preferences'; declared first, so it outlives the engine
   std::unique_ptr<Ember::Engine> engine_;
 };
 

@@ -137,19 +137,52 @@ std::string ScenarioStep::Describe() const {
 
 ScenarioParseResult ParseScenario(const nlohmann::json& document, std::string_view source, const ScenarioKinds& kinds) {
   ScenarioParseResult result;
-  if (!document.is_array()) {
-    result.error = fmt::format("{}: a scenario must be a list of steps, got {}", source, document.type_name());
-    return result;
-  }
   Scenario scenario;
   scenario.source = std::string(source);
-  for (std::size_t i = 0; i < document.size(); ++i) {
+  const nlohmann::json* steps = &document;
+  if (document.is_object()) {
+    for (const auto& [key, value] : document.items()) {
+      if (key != "options" && key != "steps" && key != "expectQuit") {
+        result.error =
+            fmt::format("{}: unknown key \"{}\" (a scenario object holds options, expectQuit and steps)", source, key);
+        return result;
+      }
+    }
+    if (auto it = document.find("options"); it != document.end()) {
+      if (auto problem = ParseScenarioOptions(*it, scenario.options); !problem.empty()) {
+        result.error = fmt::format("{}: {}", source, problem);
+        return result;
+      }
+    }
+    if (auto it = document.find("expectQuit"); it != document.end()) {
+      if (!it->is_boolean()) {
+        result.error = fmt::format("{}: expectQuit must be true or false, got {}", source, it->dump());
+        return result;
+      }
+      scenario.expectQuit = it->get<bool>();
+    }
+    auto it = document.find("steps");
+    if (it == document.end()) {
+      result.error = fmt::format("{}: a scenario object needs \"steps\", a list of steps", source);
+      return result;
+    }
+    steps = &*it;
+  }
+  if (!steps->is_array()) {
+    result.error = fmt::format("{}: a scenario must be a list of steps, got {}", source, steps->type_name());
+    return result;
+  }
+  if (scenario.expectQuit && steps->empty()) {
+    result.error = fmt::format("{}: a scenario that expects the game to quit needs a step to quit in", source);
+    return result;
+  }
+  for (std::size_t i = 0; i < steps->size(); ++i) {
     std::string key;
-    if (auto problem = CheckStep(document[i], kinds, key); !problem.empty()) {
+    if (auto problem = CheckStep((*steps)[i], kinds, key); !problem.empty()) {
       result.error = fmt::format("{}: step {}: {}", source, i + 1, problem);
       return result;
     }
-    scenario.steps.push_back({std::move(key), document[i]});
+    scenario.steps.push_back({std::move(key), (*steps)[i]});
   }
   result.scenario = std::move(scenario);
   return result;
@@ -179,7 +212,10 @@ ScenarioParseResult LoadScenarioFile(const std::filesystem::path& path, const Sc
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return ParseScenarioText(text.str(), path.string(), kinds);
+  ScenarioParseResult result = ParseScenarioText(text.str(), path.string(), kinds);
+  if (result.scenario && result.scenario->options.contentDir && result.scenario->options.contentDir->is_relative())
+    result.scenario->options.contentDir = path.parent_path() / *result.scenario->options.contentDir;
+  return result;
 }
 
 ScenarioRunner::ScenarioRunner(Scenario scenario, const ScenarioKinds& kinds)
@@ -198,6 +234,15 @@ void ScenarioRunner::BeginStep(Ember::Engine& engine) {
 }
 
 ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
+  if (state_ == ScenarioState::Running && engine.QuitRequested()) {
+    if (scenario_.expectQuit && current_ + 1 >= scenario_.steps.size()) {
+      current_ = scenario_.steps.size();
+      state_ = ScenarioState::Finished;
+    } else {
+      Fail("the game quit before the step finished");
+    }
+    return state_;
+  }
   while (state_ == ScenarioState::Running) {
     if (!stepBegun_) BeginStep(engine);
     const ScenarioStep& step = scenario_.steps[current_];
@@ -214,6 +259,11 @@ ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
     if (result.IsPending()) break;
     if (result.IsFailed()) {
       Fail(result.Reason());
+      break;
+    }
+    if (scenario_.expectQuit && current_ + 1 == scenario_.steps.size()) {
+      // A quit would have been seen above, before any step ran.
+      Fail("the last step ended and the game did not quit");
       break;
     }
     ++current_;

@@ -64,12 +64,11 @@ struct GameWindow::Impl {
   explicit Impl(Engine& e) : engine(e), input(e.GetModule<EventSystem>()) {}
   ~Impl() {
     if (systemId) engine.RemoveSystem(systemId);
-    UiModule& ui = engine.GetModule<UiModule>();
-    ui.SetTextMeasurer(nullptr);
-    ui.SetSpriteSizeLookup(nullptr);
+    engine.GetModule<UiModule>().SetSpriteSizeLookup(nullptr);
     // GL objects go while their context is still current.
     uiRenderer.reset();
     scene.reset();
+    shaped.reset();
     atlas.reset();
     sprites.reset();
     white.reset();
@@ -91,14 +90,14 @@ struct GameWindow::Impl {
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::shared_ptr<FontSet> fonts;
+  std::unique_ptr<FontSet> fonts;
   std::unique_ptr<TriangleBatch> batch;
   std::unique_ptr<GlTexture> white;
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<UiRenderer> uiRenderer;
   std::unique_ptr<GlyphAtlas> atlas;
+  std::unique_ptr<ShapedTextCache> shaped;
   std::unique_ptr<SpriteLibrary> sprites;
-  const TtfTextMeasurer* measurer = nullptr;  // owned by the UI module
   int systemId = 0;
   bool closed = false;
   bool drawnOnce = false;
@@ -154,7 +153,14 @@ bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   }
 
-  fonts = FontSet::Open(error);
+  // Drawn with the fonts the UI measures with (the same files, the same metrics).
+  UiModule& ui = engine.GetModule<UiModule>();
+  const FontMetrics* metrics = ui.Fonts();
+  if (!metrics) {
+    error = ui.FontError();
+    return false;
+  }
+  fonts = FontSet::Open(*metrics, error);
   if (!fonts) return false;
   batch = std::make_unique<TriangleBatch>();
   if (!batch->Init(error)) return false;
@@ -163,17 +169,14 @@ bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
   white->Create(1, 1, whitePixel, false);
   scene = std::make_unique<SceneRenderer>();
   if (!scene->Init(*batch, white->Id(), error)) return false;
-  atlas = std::make_unique<GlyphAtlas>(fonts);
+  atlas = std::make_unique<GlyphAtlas>(*fonts);
   atlas->Init();
+  shaped = std::make_unique<ShapedTextCache>();
   sprites = std::make_unique<SpriteLibrary>(engine.GetResources().ContentDir());
 
-  UiModule& ui = engine.GetModule<UiModule>();
-  auto owned = std::make_unique<TtfTextMeasurer>(fonts);
-  measurer = owned.get();
-  ui.SetTextMeasurer(std::move(owned));
   ui.SetSpriteSizeLookup([sprites = sprites.get()](std::string_view name) { return sprites->Size(name); });
   uiRenderer = std::make_unique<UiRenderer>();
-  uiRenderer->Init(*batch, white->Id(), *atlas, *sprites, *measurer);
+  uiRenderer->Init(*batch, white->Id(), *atlas, *shaped, *sprites, *metrics);
   SyncScreenSize();
   Log::Infof("window: {}x{} pixels, {} ({})", static_cast<int>(engine.GetModule<CameraSystem>().ScreenWidth()),
              engine.GetModule<CameraSystem>().ScreenHeight(), reinterpret_cast<const char*>(Gl::GetString(GL_RENDERER)),
@@ -325,6 +328,7 @@ void GameWindow::Draw() {
     m.uiRenderer->DrawCanvases(m.engine, camera, w, h);
   }
   m.uiRenderer->DrawCanvases(m.engine, nullptr, w, h);
+  m.uiRenderer->EndFrame();
 
   const SceneDrawStats& s = m.scene->Stats();
   const UiDrawStats& u = m.uiRenderer->Stats();
@@ -337,7 +341,8 @@ void GameWindow::Draw() {
              u.labels,
              u.glyphs,
              m.batch->DrawCalls(),
-             m.atlas->RasterisedCount()};
+             m.atlas->RasterisedCount(),
+             m.shaped->ShapedCount()};
 }
 
 PixelImage GameWindow::Capture() const {

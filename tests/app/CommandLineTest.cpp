@@ -60,6 +60,14 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
       {.args = {"--screenshot", "a.png", "--frames", "3", "--headless"}, .fragment = "--screenshot needs the window"},
       // Without a display nobody closes the window: the picture needs a planned end.
       {.args = {"--screenshot", "a.png"}, .fragment = "--screenshot needs --frames N or --scenario FILE"},
+      {.args = {"--clock", "2026-01-05"},
+       .fragment = "--clock expects a local date and time such as 2026-01-05T09:00, got \"2026-01-05\""},
+      {.args = {"--clock", "2026-02-30T09:00"}, .fragment = "--clock expects"},     // no such day
+      {.args = {"--clock", "2026-01-05T24:00"}, .fragment = "--clock expects"},     // no such hour
+      {.args = {"--clock", "2026-01-05T9:00"}, .fragment = "--clock expects"},      // every field zero-padded
+      {.args = {"--clock", "2026-01-05T09:00:60"}, .fragment = "--clock expects"},  // no leap seconds
+      {.args = {"--clock", "0000-01-05T09:00"}, .fragment = "--clock expects"},     // years start at 1
+      {.args = {"--clock", "2026-01-05T09:00Z"}, .fragment = "--clock expects"},    // local time, no zone
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -101,6 +109,43 @@ TEST(ParseCommandLine, ReadsTheWindowOptions) {
   CommandLineResult none = Parse({});
   EXPECT_FALSE(none.options.windowSize);
   EXPECT_FALSE(none.options.screenshot);
+}
+
+TEST(ParseCommandLine, ReadsTheClockAsLocalTime) {
+  struct Case {
+    std::string text;
+    Ember::DateTime expected;
+  };
+  const Case cases[] = {
+      {.text = "2026-01-05T09:00", .expected = {2026, 1, 5, 9, 0, 0, 0}},
+      {.text = "2026-01-05 09:00:30", .expected = {2026, 1, 5, 9, 0, 30, 0}},
+      {.text = "2024-02-29T23:59:59", .expected = {2024, 2, 29, 23, 59, 59, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CommandLineResult r = Parse({"--clock", c.text});
+    ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+    EXPECT_EQ(r.options.clock, c.expected);
+  }
+  EXPECT_FALSE(Parse({}).options.clock);
+}
+
+TEST(ParseCommandLine, RemembersWhichOptionsWereGiven) {
+  CommandLineResult r = Parse({"--seed=4", "--headless", "--content-dir", "/c"});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_TRUE(r.options.Given("--seed"));
+  EXPECT_TRUE(r.options.Given("--content-dir"));
+  EXPECT_TRUE(r.options.Given("--headless"));
+  // Defaults are not given, though they have values.
+  EXPECT_FALSE(r.options.Given("--data-dir"));
+  EXPECT_FALSE(r.options.Given("--scene"));
+}
+
+TEST(ParseCommandLine, AScenarioNeedsNoDataFolderFromTheEnvironment) {
+  // It plays in a scratch folder of its own unless --data-dir names one.
+  CommandLineResult r = Parse({"--scenario", "s.json"}, {});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_TRUE(r.options.dataDir.empty());
 }
 
 TEST(ParseCommandLine, TakesValuesAfterAnEqualsSignAndLetsTheLastRepeatWin) {
@@ -177,8 +222,9 @@ TEST(CommandLineTexts, VersionIsTheProjectVersion) {
 
 TEST(CommandLineTexts, UsageNamesEveryOptionAndTheDefaultLength) {
   std::string usage = UsageText();
-  for (const char* option : {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario",
-                             "--report", "--scene", "--dump-tree", "--window", "--screenshot", "--help", "--version"})
+  for (const char* option :
+       {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario", "--report", "--scene",
+        "--dump-tree", "--window", "--screenshot", "--clock", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_NE(usage.find(std::to_string(kDefaultFrameCount) + " frames"), std::string::npos);
 }

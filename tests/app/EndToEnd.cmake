@@ -110,20 +110,9 @@ function(find_scene out file scene)
   message(FATAL_ERROR "${file}: no scene \"${scene}\"")
 endfunction()
 
-# The shipped content with a stand-in start scene where the content has none yet
-# (tests/data/open), in WORK_DIR/content; sets OPEN_ARGS in the caller.
-macro(prepare_open_content)
-  foreach(var CONTENT OPEN_DATA)
-    if(NOT DEFINED ${var})
-      message(FATAL_ERROR "the opening cases need -D${var}=...")
-    endif()
-  endforeach()
-  file(COPY "${CONTENT}/" DESTINATION "${WORK_DIR}/content")
-  if(NOT EXISTS "${WORK_DIR}/content/scenes/SC Start.json")
-    file(COPY "${OPEN_DATA}/scenes/SC Start.json" DESTINATION "${WORK_DIR}/content/scenes")
-  endif()
-  set(OPEN_ARGS --headless --content-dir "${WORK_DIR}/content" ${DATA_ARGS})
-endmacro()
+# The opening cases play the shipped content from its first scene, each scenario with its own
+# options, over WORK_DIR/data.
+set(OPEN_ARGS --headless ${DATA_ARGS})
 
 # How many times `fragment` (no regular-expression characters) occurs in the run's output.
 function(expect_output_count fragment expected)
@@ -149,6 +138,20 @@ function(expect_user_agreed expected)
   endif()
 endfunction()
 
+# Copies `report` to `out` with the log-in stamps (the startup section's and the saved state's)
+# taken from `other`, so two runs at different clocks compare equal everywhere else.
+function(with_stamps_of out report other)
+  read_json_text(text "${report}")
+  read_json_text(from "${other}")
+  foreach(section startup state)
+    foreach(field firstLogInTime lastLogInTime logInTime)
+      string(JSON value GET "${from}" ${section} ${field})
+      string(JSON text SET "${text}" ${section} ${field} "\"${value}\"")
+    endforeach()
+  endforeach()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # The start-up cases: a data folder holding only the player's earlier consent to the terms.
 set(STARTUP_ARGS --headless --scene "SC Opening" --frames 120 ${DATA_ARGS})
 set(REPORT1 "${WORK_DIR}/first.json")
@@ -168,6 +171,8 @@ if(CASE STREQUAL "report")
   expect_json_length(r.json 0 errors)
   expect_json_type(r.json NOTFOUND scenario)  # absent without --scenario
   expect_json_type(r.json ARRAY warnings)
+  expect_json(r.json 0 logDropped warnings)
+  expect_json_type(r.json ARRAY logCounts)
   find_scene(sample tree.json Sample)
   expect_json(tree.json Track ${sample} objects 1 name)
   expect_json_length(tree.json 4 ${sample} objects 1 children)
@@ -178,15 +183,21 @@ if(CASE STREQUAL "report")
   endif()
 
 elseif(CASE STREQUAL "default-length")
-  # Headless without --frames or --scenario: 600 frames. (Without --headless the game opens its
-  # window and plays until it is closed.)
+  # Headless without --frames or --scenario: 600 frames, then the summary of what was played. A
+  # first launch stops at the consent dialog, read from what the screen shows. (Without
+  # --headless the game opens its window and plays until it is closed.)
   run_vesmark(--headless --report r.json ${DATA_ARGS})
   expect_exit(0)
   expect_json(r.json 600 frames)
+  expect_contains(stdout "${RUN_STDOUT}" "vesmark: played 600 frames headless, 10.0 s of game time; ended at its frame limit")
+  expect_contains(stdout "${RUN_STDOUT}" "scene:      SC Opening")
+  expect_contains(stdout "${RUN_STDOUT}" "stopped at: the dialog \"Canvas/Privacy Dialog\", waiting for a choice: \"同意\", \"拒绝\"")
+  expect_contains(stdout "${RUN_STDOUT}" "--screenshot FILE --frames 600")
 
 elseif(CASE STREQUAL "same-seed-same-report")
+  # The scenario names its scene and its seed.
   foreach(run a b)
-    run_vesmark(--headless --scene Sample --seed 77 --scenario "${SCENARIOS}/SampleReached.json" --report ${run}.json
+    run_vesmark(--headless --scenario "${SCENARIOS}/SampleReached.json" --report ${run}.json
                 --dump-tree ${run}-tree.json ${DATA_ARGS})
     expect_exit(0)
   endforeach()
@@ -200,9 +211,74 @@ elseif(CASE STREQUAL "same-seed-same-report")
     endif()
   endforeach()
   expect_json(a.json 77 seed)
+  expect_json(a.json Sample scene)
+  # A seed typed on the command line wins over the file's.
+  run_vesmark(--headless --seed 5 --scenario "${SCENARIOS}/SampleReached.json" --report c.json ${DATA_ARGS})
+  expect_exit(0)
+  expect_json(c.json 5 seed)
+
+elseif(CASE STREQUAL "same-clock-same-report")
+  # The log-in stamps come from the clock: one seed and one clock give byte-identical reports, and
+  # another clock changes the stamps and nothing else. Each run is a new player in its own folder.
+  foreach(run a b c)
+    set(clock 2026-01-05T09:00)
+    if(run STREQUAL "c")
+      set(clock 2027-03-01T18:30)
+    endif()
+    file(WRITE "${WORK_DIR}/${run}/prefs.json" "{\"IsUserAgreed\": 1}\n")
+    run_vesmark(--headless --scene "SC Opening" --frames 120 --clock ${clock} --data-dir "${WORK_DIR}/${run}"
+                --report ${run}.json)
+    expect_exit(0)
+    expect_json(${run}.json ON startup loggedIn)
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files a.json b.json
+                  WORKING_DIRECTORY "${WORK_DIR}" RESULT_VARIABLE differ)
+  if(differ)
+    file(READ "${WORK_DIR}/a.json" a)
+    file(READ "${WORK_DIR}/b.json" b)
+    message(FATAL_ERROR "two runs with one seed and one clock wrote different reports:\n${a}\n---\n${b}")
+  endif()
+  json_get(stamp a.json startup logInTime)
+  if(NOT stamp MATCHES "^2026-01-05 09:00:0[0-9]$")
+    message(FATAL_ERROR "the log-in at --clock 2026-01-05T09:00 was stamped ${stamp}")
+  endif()
+  json_get(stamp c.json startup logInTime)
+  if(NOT stamp MATCHES "^2027-03-01 18:30:0[0-9]$")
+    message(FATAL_ERROR "the log-in at --clock 2027-03-01T18:30 was stamped ${stamp}")
+  endif()
+  with_stamps_of(c_as_a c.json a.json)
+  read_json_text(a a.json)
+  string(JSON same EQUAL "${a}" "${c_as_a}")
+  if(NOT same)
+    message(FATAL_ERROR "the run at another clock differs beyond its log-in stamps:\n${a}\n---\n${c_as_a}")
+  endif()
+
+elseif(CASE STREQUAL "shipped-scenarios-pass-alone")
+  # Each shipped scenario runs as the README shows, with nothing but the file: it names its own
+  # options and plays in a scratch data folder that is gone afterwards, never the player's.
+  file(GLOB shipped "${SCENARIOS}/*.json")
+  if(NOT shipped)
+    message(FATAL_ERROR "no scenarios in ${SCENARIOS}")
+  endif()
+  file(MAKE_DIRECTORY "${WORK_DIR}/tmp" "${WORK_DIR}/home")
+  foreach(scenario IN LISTS shipped)
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${WORK_DIR}/tmp" "HOME=${WORK_DIR}/home" --unset=XDG_DATA_HOME
+              "${VESMARK}" --headless --scenario "${scenario}"
+      WORKING_DIRECTORY "${WORK_DIR}"
+      RESULT_VARIABLE exit_code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT exit_code STREQUAL "0")
+      message(FATAL_ERROR "${scenario} failed alone (exit ${exit_code}):\n${out}${err}")
+    endif()
+    expect_contains("stdout of ${scenario}" "${out}" "the scenario passed")
+  endforeach()
+  file(GLOB left "${WORK_DIR}/tmp/*" "${WORK_DIR}/home/*" "${WORK_DIR}/home/.*")
+  if(left)
+    message(FATAL_ERROR "the scenarios left files behind: ${left}")
+  endif()
 
 elseif(CASE STREQUAL "passing-scenario")
-  run_vesmark(--headless --scene Sample --scenario "${SCENARIOS}/SampleReached.json" --report r.json ${DATA_ARGS})
+  run_vesmark(--headless --scenario "${SCENARIOS}/SampleReached.json" --report r.json ${DATA_ARGS})
   expect_exit(0)
   expect_json(r.json 4 scenario steps)
   expect_json(r.json 4 scenario completed)
@@ -212,23 +288,21 @@ elseif(CASE STREQUAL "passing-scenario")
 elseif(CASE STREQUAL "ui-scenario")
   # Taps, a key and a drag on a drop-down drawn by a UI camera in a small content scene, checked
   # through its texts.
-  run_vesmark(--headless --content-dir "${UI_CONTENT}" --scene Widgets
-              --scenario "${SCENARIOS}/UiWidgets.json" --report r.json ${DATA_ARGS})
+  run_vesmark(--headless --scenario "${SCENARIOS}/UiWidgets.json" --report r.json ${DATA_ARGS})
   expect_exit(0)
   expect_json(r.json 12 scenario steps)
   expect_json(r.json 12 scenario completed)
   expect_json_type(r.json NULL scenario failed)
 
 elseif(CASE STREQUAL "ui-scenario-failing")
-  run_vesmark(--headless --content-dir "${UI_CONTENT}" --scene Widgets
-              --scenario "${SCENARIOS}/UiWidgetsWrongChoice.json" --report r.json ${DATA_ARGS})
+  run_vesmark(--headless --scenario "${SCENARIOS}/failing/UiWidgetsWrongChoice.json" --report r.json ${DATA_ARGS})
   expect_exit(1)
   expect_contains(stderr "${RUN_STDERR}"
     "scenario: step 3 (expect {\"equals\":\"Easy\",\"text\":\"Canvas/Difficulty/Caption\"}): \"Canvas/Difficulty/Caption\" reads \"Normal\", expected \"Easy\"")
   expect_json(r.json 2 scenario completed)
 
 elseif(CASE STREQUAL "failing-scenario")
-  run_vesmark(--headless --scene Sample --scenario "${SCENARIOS}/WrongScene.json" --report r.json ${DATA_ARGS})
+  run_vesmark(--headless --scenario "${SCENARIOS}/failing/WrongScene.json" --report r.json ${DATA_ARGS})
   expect_exit(1)
   expect_one_line(stderr "${RUN_STDERR}")
   expect_contains(stderr "${RUN_STDERR}"
@@ -240,12 +314,12 @@ elseif(CASE STREQUAL "failing-scenario")
   expect_json(r.json 5 frames)
 
 elseif(CASE STREQUAL "frame-limit-before-scenario-end")
-  run_vesmark(--headless --frames 3 --scenario "${SCENARIOS}/WrongScene.json" ${DATA_ARGS})
+  run_vesmark(--headless --frames 3 --scenario "${SCENARIOS}/failing/WrongScene.json" ${DATA_ARGS})
   expect_exit(1)
   expect_contains(stderr "${RUN_STDERR}" "scenario: step 1 (waitFrames 5): the run reached its frame limit (3 frames) first")
 
 elseif(CASE STREQUAL "malformed-scenario")
-  run_vesmark(--headless --scenario "${SCENARIOS}/Malformed.json" --report r.json ${DATA_ARGS})
+  run_vesmark(--headless --scenario "${SCENARIOS}/failing/Malformed.json" --report r.json ${DATA_ARGS})
   expect_exit(1)
   expect_one_line(stderr "${RUN_STDERR}")
   expect_contains(stderr "${RUN_STDERR}" "Malformed.json: step 2: waitFrames must be a whole number >= 0, got \"five\"")
@@ -282,15 +356,15 @@ elseif(CASE STREQUAL "help-and-version")
 
 elseif(CASE STREQUAL "opening-first-launch-then-consent-kept")
   # A fresh data folder: the dialog, agree, log in, the start scene; consent is on the disk.
-  prepare_open_content()
   run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningFirstLaunch.json" --report r.json)
   expect_exit(0)
   expect_json(r.json "SC Start" scene)
   expect_json_length(r.json 0 errors)
   expect_user_agreed(1)
   expect_output_count("ShowPrivacy" 1)
-  # The next launch over the same folder goes from the title straight to the login.
-  run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningConsentKept.json" --report r2.json)
+  # The next launch over the same folder goes from the title straight to the login: no scenario
+  # here, since OpeningConsentKept.json places the consent itself (to pass alone).
+  run_vesmark(${OPEN_ARGS} --frames 120 --report r2.json)
   expect_exit(0)
   expect_json(r2.json "SC Start" scene)
   expect_output_count("ShowPrivacy" 0)
@@ -298,7 +372,6 @@ elseif(CASE STREQUAL "opening-first-launch-then-consent-kept")
   expect_user_agreed(1)
 
 elseif(CASE STREQUAL "opening-preference-2-asks-again")
-  prepare_open_content()
   file(WRITE "${WORK_DIR}/data/prefs.json" "{\"IsUserAgreed\": 2}")
   run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningFirstLaunch.json" --report r.json)
   expect_exit(0)
@@ -307,12 +380,11 @@ elseif(CASE STREQUAL "opening-preference-2-asks-again")
   expect_user_agreed(1)
 
 elseif(CASE STREQUAL "opening-refuse-ends-without-writing")
-  # The game ends on the tap itself, so the runner reports the tap as cut short: that is the pass.
-  prepare_open_content()
+  # The game ends on the tap itself, which the scenario expects: it passes as itself.
   run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningRefuse.json" --report r.json)
-  expect_exit(1)
-  expect_contains(stderr "${RUN_STDERR}"
-    "scenario: step 2 (tap \"Canvas/Privacy Dialog/Panel/Refuse\"): the game quit before the step finished")
+  expect_exit(0)
+  expect_json(r.json 2 scenario completed)
+  expect_json_type(r.json NULL scenario failed)
   expect_output_count("the privacy terms were refused" 1)
   expect_json(r.json "SC Opening" scene)
   expect_output_count("LoadSDK" 0)
@@ -320,8 +392,7 @@ elseif(CASE STREQUAL "opening-refuse-ends-without-writing")
 
 elseif(CASE STREQUAL "opening-failed-login-retries")
   # The local login refuses every time in this run: each press of the login button tries again.
-  prepare_open_content()
-  run_vesmark(${OPEN_ARGS} --login fail=1001 --scenario "${SCENARIOS}/OpeningLoginRetry.json" --report r.json)
+  run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningLoginRetry.json" --report r.json)
   expect_exit(0)
   expect_json(r.json "SC Opening" scene)
   expect_output_count("LoadSDK" 2)
@@ -387,6 +458,29 @@ elseif(CASE STREQUAL "startup-new-then-returning")
     message(FATAL_ERROR "the returning run is still in week ${week}" "\nstderr:\n${RUN_STDERR}")
   endif()
   expect_json("${SAVE}" 4321 GoldCoin value)
+
+elseif(CASE STREQUAL "startup-returning-player-scenario")
+  # The scenario places a returning player's save and the consent, and sets the clock.
+  run_vesmark(--headless --scenario "${SCENARIOS}/StartReturningPlayer.json" --report r.json ${DATA_ARGS})
+  expect_exit(0)
+  expect_json(r.json OFF startup firstRun)
+  expect_json(r.json 4321 startup gold)
+  expect_json(r.json "2020-01-01 08:00:00" startup firstLogInTime)
+  json_get(stamp r.json startup logInTime)
+  if(NOT stamp MATCHES "^2026-01-05 09:00:0[0-9]$")
+    message(FATAL_ERROR "the returning player logged in at ${stamp}, not at the scenario's clock")
+  endif()
+  expect_json("${SAVE}" 4321 GoldCoin value)
+
+elseif(CASE STREQUAL "scenario-login-refused-quits")
+  # Code 2005 ends the game a moment after the log-in starts, as the scenario expects; no save.
+  run_vesmark(--headless --scenario "${SCENARIOS}/OpeningLoginRefused.json" --report r.json ${DATA_ARGS})
+  expect_exit(0)
+  expect_json(r.json "SC Opening" scene)
+  expect_output_count("Code: 2005" 1)
+  if(EXISTS "${SAVE}")
+    message(FATAL_ERROR "a refused player got a save file")
+  endif()
 
 elseif(CASE STREQUAL "startup-login-refused")
   startup_folder()

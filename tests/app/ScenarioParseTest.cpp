@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "tests/support/TempFolder.h"
 
 namespace Vesmark::App {
 namespace {
@@ -14,7 +15,41 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
     const char* fragment;  // after "play.json: "
   };
   const Case cases[] = {
-      {.text = R"({"wait": 1})", .fragment = "a scenario must be a list of steps, got object"},
+      {.text = R"("wait")", .fragment = "a scenario must be a list of steps, got string"},
+      {.text = R"({"wait": 1})",
+       .fragment = "unknown key \"wait\" (a scenario object holds options, expectQuit and steps)"},
+      {.text = R"({"options": {}})", .fragment = "a scenario object needs \"steps\", a list of steps"},
+      {.text = R"({"steps": {"wait": 1}})", .fragment = "a scenario must be a list of steps, got object"},
+      {.text = R"({"steps": [{"wait": -1}]})", .fragment = "step 1: wait must be a number of seconds >= 0"},
+      {.text = R"({"expectQuit": "yes", "steps": []})", .fragment = "expectQuit must be true or false, got \"yes\""},
+      {.text = R"({"expectQuit": true, "steps": []})",
+       .fragment = "a scenario that expects the game to quit needs a step to quit in"},
+      {.text = R"({"options": [], "steps": []})",
+       .fragment = "options must be an object (scene, contentDir, ads, login, clock, seed, "
+                   "preferences, save), got array"},
+      {.text = R"({"options": {"frames": 3}, "steps": []})",
+       .fragment = "unknown option \"frames\" (known: scene, contentDir"},
+      {.text = R"({"options": {"scene": ""}, "steps": []})",
+       .fragment = "options.scene must be a non-empty text, got \"\""},
+      {.text = R"({"options": {"contentDir": 4}, "steps": []})",
+       .fragment = "options.contentDir must be a non-empty text, got 4"},
+      {.text = R"({"options": {"ads": "sometimes"}, "steps": []})",
+       .fragment = "options.ads \"sometimes\": expected ok, not-loaded"},
+      {.text = R"({"options": {"login": "fail=x"}, "steps": []})",
+       .fragment = "options.login \"fail=x\": fail needs a whole-number code"},
+      {.text = R"({"options": {"clock": "2026-13-01T09:00"}, "steps": []})",
+       .fragment =
+           "options.clock must be a local date and time such as \"2026-01-05T09:00\", got \"2026-13-01T09:00\""},
+      {.text = R"({"options": {"clock": 20260105}, "steps": []})",
+       .fragment = "options.clock must be a local date and time"},
+      {.text = R"({"options": {"seed": -1}, "steps": []})",
+       .fragment = "options.seed must be a whole number >= 0, got -1"},
+      {.text = R"({"options": {"seed": 1.5}, "steps": []})",
+       .fragment = "options.seed must be a whole number >= 0, got 1.5"},
+      {.text = R"({"options": {"preferences": "IsUserAgreed=1"}, "steps": []})",
+       .fragment = "options.preferences must be a JSON object, got string"},
+      {.text = R"({"options": {"save": [1]}, "steps": []})",
+       .fragment = "options.save must be a JSON object, got array"},
       {.text = R"([{"wait": 1})", .fragment = "not valid JSON"},  // truncated
       {.text = R"([1])", .fragment = "step 1: a step must be an object, got number"},
       {.text = R"([{}])", .fragment = "step 1: empty step"},
@@ -72,6 +107,59 @@ TEST(ParseScenario, KeepsStepsInOrderWithTheirKinds) {
   ScenarioParseResult empty = ParseScenarioText("[]", "empty.json", kinds);
   ASSERT_TRUE(empty.scenario) << empty.error;
   EXPECT_TRUE(empty.scenario->steps.empty());
+}
+
+TEST(ParseScenario, ReadsTheOptionsAndTheQuitOfAScenarioObject) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  ScenarioParseResult r = ParseScenarioText(R"({
+      "options": {"scene": "SC Opening", "contentDir": "content", "ads": "delay=2", "login": "fail=1001",
+                  "clock": "2026-01-05T09:00", "seed": 7, "preferences": {"IsUserAgreed": 1},
+                  "save": {"GoldCoin": {"type": "int", "value": 5}}},
+      "expectQuit": true,
+      "steps": [{"waitFrames": 1}]})",
+                                            "play.json", kinds);
+  ASSERT_TRUE(r.scenario) << r.error;
+  const ScenarioRunOptions& o = r.scenario->options;
+  EXPECT_EQ(o.scene, "SC Opening");
+  EXPECT_EQ(o.contentDir, std::filesystem::path("content"));
+  EXPECT_EQ(o.ads, "delay=2");
+  EXPECT_EQ(o.login, "fail=1001");
+  EXPECT_EQ(o.clock, (Ember::DateTime{2026, 1, 5, 9, 0, 0, 0}));
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.preferences, nlohmann::json({{"IsUserAgreed", 1}}));
+  EXPECT_EQ((*o.save)["GoldCoin"]["value"], 5);
+  EXPECT_TRUE(r.scenario->expectQuit);
+  ASSERT_EQ(r.scenario->steps.size(), 1u);
+
+  // A plain list is a scenario with no options that expects no quit.
+  ScenarioParseResult list = ParseScenarioText(R"([{"waitFrames": 1}])", "play.json", kinds);
+  ASSERT_TRUE(list.scenario) << list.error;
+  EXPECT_FALSE(list.scenario->expectQuit);
+  EXPECT_FALSE(list.scenario->options.scene);
+  EXPECT_FALSE(list.scenario->options.PreparesData());
+}
+
+TEST(LoadScenarioFile, TakesARelativeContentFolderFromTheFilesFolder) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  Ember::Testing::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
+  struct Case {
+    std::string contentDir;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {.contentDir = "../data/ui", .expected = dir / "../data/ui"},
+      {.contentDir = "/opt/content", .expected = "/opt/content"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentDir);
+    Ember::Testing::WriteBytes(
+        dir / "s.json",
+        nlohmann::json{{"options", {{"contentDir", c.contentDir}}}, {"steps", nlohmann::json::array()}}.dump());
+    ScenarioParseResult r = LoadScenarioFile(dir / "s.json", kinds);
+    ASSERT_TRUE(r.scenario) << r.error;
+    EXPECT_EQ(r.scenario->options.contentDir, c.expected);
+  }
 }
 
 TEST(ParseScenario, AcceptsKindsRegisteredLater) {

@@ -130,6 +130,56 @@ TEST_F(ScenarioRun, QuitEndsTheRunAndFailsAnUnfinishedScenario) {
   EXPECT_EQ(runner_->FailureLine(), "scenario: step 1 (waitFrames 20): the game quit before the step finished");
 }
 
+TEST_F(ScenarioRun, AScenarioThatExpectsAQuitPassesOnlyWhenItComesInTheLastStep) {
+  struct Case {
+    const char* scenario;
+    long long quitAtFrame;  // 0: the game never quits
+    RunEnd end;
+    long long frames;
+    const char* failure;  // empty when it passes
+  };
+  const Case cases[] = {
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 2}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFinished,
+       .frames = 10,
+       .failure = ""},
+      // The quit cuts an earlier step short: the steps after it never ran.
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 20}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 10,
+       .failure = "scenario: step 1 (waitFrames 20): the game quit before the step finished"},
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 2}, {"waitFrames": 5}]})",
+       .quitAtFrame = 0,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 7,
+       .failure = "scenario: step 2 (waitFrames 5): the last step ended and the game did not quit"},
+      // Without expectQuit a quit is a failure even in the last step.
+      {.scenario = R"({"steps": [{"waitFrames": 2}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 10,
+       .failure = "scenario: step 2 (wait 1): the game quit before the step finished"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    Ember::Engine engine;
+    const long long quitAt = c.quitAtFrame;
+    engine.AddSystem(Ember::FrameStage::Input, "quit", [&engine, quitAt] {
+      if (quitAt > 0 && engine.GetTime().FrameCount() == quitAt) engine.RequestQuit();
+    });
+    ScenarioParseResult parsed = ParseScenarioText(c.scenario, "test.json", kinds_);
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    ScenarioRunner runner(std::move(*parsed.scenario), kinds_);
+    HeadlessRunResult r = RunHeadless(engine, &runner, 1000);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(r.frames, c.frames);
+    EXPECT_EQ(runner.FailureLine(), c.failure);
+    if (c.end == RunEnd::ScenarioFinished) EXPECT_EQ(runner.CompletedSteps(), runner.StepCount());
+  }
+}
+
 TEST_F(ScenarioRun, QuitEndsARunWithoutScenario) {
   engine.AddSystem(Ember::FrameStage::Input, "quit at frame 7", [this] {
     if (engine.GetTime().FrameCount() == 7) engine.RequestQuit();

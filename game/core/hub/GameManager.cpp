@@ -317,6 +317,11 @@ void GameManager::OnClickResetGameBtn() {
   // would write it back. Logging in again on the emptied save makes every one of them a new
   // player's, as the next launch would.
   GameLogIn();
+  // The services still play as the old settings said; the emptied save says otherwise.
+  const PlayerData& data = Data();
+  SetHasHaptic(data.enableHaptic, false);
+  SetHasSound(data.enableSound, false);
+  DataManager::QualityData().SetQualityLevel(data.qualityLevel);
   GetEngine().Scenes().LoadSceneAsync(kStartScene);
 }
 

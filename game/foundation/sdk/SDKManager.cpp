@@ -5,7 +5,6 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/sdk/QuenloSDK.h"
@@ -47,7 +46,8 @@ void SDKManager::OnDestroy() {
 }
 
 void SDKManager::LoadAll() {
-  Ember::Log::Info("SDKManager: loading the rewarded videos that are not loaded");
+  // LoadADs says which slots it asks, and only when that is news: this runs every five seconds
+  // for the whole run.
   Instance().LoadADs();
 }
 

@@ -1,7 +1,9 @@
 // Sources played through the engine's frame: the mixer advances them by the real time of each
 // frame, on the silent backend exactly as on a device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -243,6 +245,51 @@ TEST_F(AudioPlayback, ADeviceThatCannotOpenLeavesTheSilentBackendWithOneWarning)
   s.Play();
   Frames(6);
   EXPECT_FALSE(s.IsPlaying());
+}
+
+// Everything written to stderr (file descriptor 2, where libraries print) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~StderrCapture() { Restore(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string Text() {
+    Restore();
+    std::string text;
+    std::rewind(file_);
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_ = std::tmpfile();
+  int saved_ = -1;
+};
+
+TEST_F(AudioPlayback, ASoundCardThatIsNotThereCostsOneLineNotAScreenOfAlsa) {
+  // ALSA asked for a card no machine has: it explains at length on stderr unless told not to.
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv card("ALSA_CARD", "vesmark-no-such-card");
+  LogCapture log;
+  StderrCapture stderrText;
+  EXPECT_FALSE(mixer.UseDevice(true));
+  const std::string printed = stderrText.Text();
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("audio: no sound device"));
 }
 
 TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {

@@ -184,6 +184,27 @@ TEST_F(ObjectPoolTest, DelayedReturnLeavesALaterLifeAlone) {
   EXPECT_FALSE(shot->ActiveSelf()) << "a delayed return of the current spawn still happens";
 }
 
+TEST_F(ObjectPoolTest, ReturningAnIdleObjectAgainWarnsAndChangesNothing) {
+  GameObject* shot = Fire("Shot", {});
+  pool->Despawn(shot);
+  journal.clear();
+  LogCapture log;
+  pool->Despawn(shot);        // a second return at once
+  pool->Despawn(shot, 0.2f);  // and one asked for later
+  Seconds(0.5);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "already back in the pool"));
+  EXPECT_THAT(journal, IsEmpty()) << "no second OnDisable";
+  EXPECT_EQ(pool->IdleCount("Shot"), 1) << "parked once";
+
+  // So it cannot be handed to two takers.
+  GameObject* first = Fire("Shot", {});
+  GameObject* second = Fire("Shot", {});
+  EXPECT_EQ(first, shot);
+  EXPECT_NE(second, shot);
+  EXPECT_EQ(pool->LiveCount("Shot"), 2);
+}
+
 TEST_F(ObjectPoolTest, ObjectsDestroyedBySomeoneElseAreForgotten) {
   GameObject* live = Fire("Shot", {});
   GameObject* idle = Fire("Shot", {});

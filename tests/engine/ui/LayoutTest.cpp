@@ -133,7 +133,7 @@ TEST_F(Layouts, AGridFillsRowsFromItsCornerAndSizesToThem) {
   }
 }
 
-TEST_F(Layouts, TheCanvasUpdateRebuildsEveryFrameWithoutBeingAsked) {
+TEST_F(Layouts, TheCanvasUpdateLaysOutANewItemWithoutBeingAsked) {
   RectTransform& list = TopPinned("List");
   list.GetGameObject().AddComponent<VerticalLayoutGroup>()->childControlHeight = false;
   list.GetGameObject().AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;

@@ -2,6 +2,7 @@
 // server), checked the way a person would look at it: regions and colours, never exact pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -182,21 +183,52 @@ TEST_F(WindowTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
   EXPECT_LT(c.r, 0.1f);
 }
 
-TEST_F(WindowTest, TextIsRasterisedOnceAndNotEveryFrame) {
+TEST_F(WindowTest, TextIsRasterisedAndShapedOnceAndNotEveryFrame) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
   RenderFrames(2);
   const long long seen = window_->Stats().glyphsRasterised;
+  const long long shaped = window_->Stats().stringsShaped;
   EXPECT_GT(seen, 0);
+  EXPECT_GT(shaped, 0);
   EXPECT_GT(window_->Stats().glyphs, 8);
   RenderFrames(10);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
-  // Known characters in a new order cost nothing; a new one costs one glyph.
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped);
+  // Known characters in a new order cost nothing to rasterise, and one string to shape; a new
+  // character costs one glyph.
   engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("定确");
   RenderFrames(1);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped + 1);
   engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("好");
-  RenderFrames(1);
+  RenderFrames(3);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen + 1);
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped + 2);
+}
+
+TEST_F(WindowTest, TextIsDrawnWhereItWasMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
+  // Latin letters, whose real advances are far from the estimate's: centred by the measured
+  // width, the ink is centred only if the glyphs are drawn at those advances.
+  auto* label = engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>();
+  label->SetText("OK Vesmark");
+  const PixelImage image = RenderFrames(2);
+  const Rect box = ScreenRectOf("Canvas/Dialog/Confirm/Text");
+  const float scale = box.width / label->GetRectTransform()->GetRect().width;
+  ASSERT_EQ(label->Layout().lines.size(), 1u);
+  const float measured = label->Layout().lines[0].width * scale;
+  const Color ground = PixelAt(image, {box.x + 2, box.y + 2});
+  float inkLeft = box.x + box.width, inkRight = box.x;
+  for (float x = box.x; x < box.x + box.width; ++x)
+    if (InkFraction(image, {x, box.y, 1, box.height}, ground) > 0) {
+      inkLeft = std::min(inkLeft, x);
+      inkRight = std::max(inkRight, x + 1);
+    }
+  ASSERT_GT(inkRight, inkLeft) << "no text drawn";
+  EXPECT_NEAR((inkLeft + inkRight) / 2, box.Center().x, 2.0f);
+  // Side bearings make the ink a little narrower than the advances.
+  EXPECT_LE(inkRight - inkLeft, measured + 1);
+  EXPECT_GE(inkRight - inkLeft, measured * 0.9f);
 }
 
 TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {

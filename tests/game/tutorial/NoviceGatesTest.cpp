@@ -30,6 +30,8 @@ class NoviceGatesTest : protected GatesLog, public Ember::Testing::EngineFixture
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
     RegisterSaveComponents(Ember::ComponentRegistry::Global());
     RegisterTutorialComponents(Ember::ComponentRegistry::Global());
+    // The shipped guide is off until the guide engine lands; the gates are tested with it on.
+    DataManager::GlobalData().isCloseGuide = false;
   }
 
   NoviceManager& Novice() {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/config/BonusItem.h"
 #include "game/core/config/ConfigAssets.h"
 #include "game/core/config/ConfigReader.h"
 #include "game/foundation/base/LayerMaskUtils.h"
@@ -217,6 +219,51 @@ TEST(ConfigReader, ReadsMembersByNameOrValueMasksByLayerAndSkipsNotes) {
   ASSERT_EQ(g.rocketVehicleList.size(), 2u);
   EXPECT_EQ(g.rocketVehicleList[0].vehicleName, "乙");
   EXPECT_EQ(g.rocketVehicleList[1].vehicleName, "甲");
+}
+
+TEST(ConfigReader, EquipmentCarriesItsSupportTroopCountsWhenTheDocumentHasThem) {
+  std::vector<ContentProblem> problems;
+  EquipData counted = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援",
+      "supportRifleCount": 1, "supportArmorRifleCount": 2, "supportRocketCount": 3, "supportShieldCount": 4,
+      "supportTruckCount": 5, "supportArmorTruckCount": 6, "supportArmorCarCount": 7,
+      "supportWheeledArmorCount": 8, "supportTankCount": 9})"),
+                                            problems);
+  EXPECT_TRUE(problems.empty()) << problems.front().Line();
+  const int read[] = {counted.supportRifleCount,    counted.supportArmorRifleCount,   counted.supportRocketCount,
+                      counted.supportShieldCount,   counted.supportTruckCount,        counted.supportArmorTruckCount,
+                      counted.supportArmorCarCount, counted.supportWheeledArmorCount, counted.supportTankCount};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(read[k], k + 1) << "count " << k;
+
+  EquipData plain = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援"})"), problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(plain.supportRifleCount + plain.supportTankCount + plain.supportWheeledArmorCount, 0);
+
+  ReadRecord<EquipData>(json::parse(R"({"supportTankCount": "many"})"), problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].field, "supportTankCount");
+}
+
+// What tools/import_sheets.py makes of the sample gift-bag sheet (its own test compares the two):
+// the rewards read as the catalogue's bonus items, and the price notes are skipped.
+TEST(ConfigReader, ImportedGiftBagRewardsReadAsBonusItems) {
+  const json bags = Testing::ReadJsonFile(std::filesystem::path(VESMARK_TEST_DATA_DIR) / "sheets/gift_bags.json");
+  ASSERT_EQ(bags.at("giftBagList").size(), 2u);
+  std::vector<BonusItem> read;
+  for (const json& bag : bags.at("giftBagList")) {
+    EXPECT_TRUE(bag.contains("// 原美金价格"));
+    for (const json& item : bag.at("bonusItems")) {
+      std::vector<ContentProblem> problems;
+      read.push_back(ReadRecord<BonusItem>(item, problems));
+      for (const auto& p : problems) ADD_FAILURE() << p.Line();
+    }
+  }
+  ASSERT_EQ(read.size(), 6u);
+  EXPECT_EQ(read[1].itemType, ShopItemType::碎片);
+  EXPECT_EQ(read[1].fragmentType, FragmentType::装甲装备碎片);
+  EXPECT_EQ(read[2].itemType, ShopItemType::武器);
+  EXPECT_EQ(read[2].itemId, 12);
+  EXPECT_EQ(read[5].itemType, ShopItemType::随机武器碎片);
+  EXPECT_EQ(read[5].itemCount, 15);
 }
 
 TEST(ConfigReader, JsonGetReadsARecordAndLogsOutsideAnyReader) {

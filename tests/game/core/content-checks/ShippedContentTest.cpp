@@ -345,15 +345,22 @@ TEST_F(ShippedContent, TheArmouryCoversEveryTypeSizeAndRarity) {
   EXPECT_EQ(sizes.size(), static_cast<std::size_t>(EnumCount<WeaponSlotType>()));
   EXPECT_EQ(rarities, (std::set<int>{0, 1, 2, 3, 4}));  // 普通 to 神话, no special or test rarity
 
-  // Equipment: every kind at every base rarity, each chain rising to 神话.
-  for (int kind = 0; kind < EnumCount<EquipSlotType>(); ++kind)
-    for (int rarity = 0; rarity <= 4; ++rarity)
-      EXPECT_TRUE(
-          std::any_of(g().allEquipList.begin(), g().allEquipList.end(),
-                      [&](const EquipData& e) { return ToInt(e.equipType) == kind && ToInt(e.equipRarity) == rarity; }))
-          << "kind " << kind << " rarity " << rarity;
+  // Equipment: armour and fire control at every base rarity; support, which does nothing in
+  // battle, only at 传说 and 神话, so it is not a third of every equipment draw. Each chain rises to
+  // 神话.
+  auto has = [this](EquipSlotType kind, int rarity) {
+    return std::any_of(g().allEquipList.begin(), g().allEquipList.end(),
+                       [&](const EquipData& e) { return e.equipType == kind && ToInt(e.equipRarity) == rarity; });
+  };
+  for (int rarity = 0; rarity <= 4; ++rarity) {
+    EXPECT_TRUE(has(EquipSlotType::装甲, rarity)) << "rarity " << rarity;
+    EXPECT_TRUE(has(EquipSlotType::火控, rarity)) << "rarity " << rarity;
+    EXPECT_EQ(has(EquipSlotType::支援, rarity), rarity >= ToInt(ItemRarity::传说)) << "rarity " << rarity;
+  }
+  std::set<int> named;
+  for (const auto& e : g().allEquipList) named.insert(e.upgradeEquipId);
   for (const auto& e : g().allEquipList) {
-    if (e.equipRarity != ItemRarity::普通) continue;
+    if (named.count(e.equipId) != 0) continue;  // not the start of a chain
     const EquipData* step = &e;
     int steps = 0;
     while (step->upgradeEquipId != 0 && steps < 10) {
@@ -363,6 +370,27 @@ TEST_F(ShippedContent, TheArmouryCoversEveryTypeSizeAndRarity) {
     }
     EXPECT_EQ(step->equipRarity, ItemRarity::神话) << e.equipName;
   }
+
+  // Every upgrade line is a percent of the weapon's own value, so a 4-round gun and a 120-round
+  // one gain alike; the gain per level grows by a quarter per rarity step.
+  struct FirstStep {
+    UpgradeType type;
+    float percent;  // at 普通
+  };
+  const FirstStep firstSteps[] = {
+      {.type = UpgradeType::威力, .percent = 6},     {.type = UpgradeType::射速, .percent = 4},
+      {.type = UpgradeType::精度, .percent = 5},     {.type = UpgradeType::弹匣容量, .percent = 10},
+      {.type = UpgradeType::伤害范围, .percent = 5}, {.type = UpgradeType::弹丸数量, .percent = 6},
+  };
+  for (const auto& w : g().allWeaponList)
+    for (const auto& line : w.upgradeWeaponItemList) {
+      SCOPED_TRACE(w.weaponName);
+      EXPECT_EQ(line.upgradeEffectValue, 0) << EnumName(line.upgradeItemType);
+      for (const FirstStep& step : firstSteps)
+        if (step.type == line.upgradeItemType)
+          EXPECT_FLOAT_EQ(line.upgradeEffectPercent, step.percent * (1 + ToInt(w.weaponRarity) / 4.0f))
+              << EnumName(step.type);
+    }
 
   // Every vehicle type can be developed.
   std::set<int> vehicleTypes;
@@ -393,12 +421,29 @@ TEST_F(ShippedContent, TheDrawPoolsImproveAlongTheirChain) {
   EXPECT_FALSE(g().initDollarShopItemList.empty());
 }
 
+// Support equipment has no effect in battle: a draw picks a kind present at the rolled rarity
+// with equal chance, so support weighs only where it exists.
+TEST_F(ShippedContent, SupportEquipmentIsARareDrawInEveryPoolAndTheDailyShop) {
+  auto supportShare = [this](const std::vector<DrawItem>& rates) {
+    float share = 0;
+    for (const DrawItem& item : rates) {
+      std::set<EquipSlotType> kinds;
+      for (const auto& e : g().allEquipList)
+        if (e.equipRarity == item.itemRarity) kinds.insert(e.equipType);
+      if (kinds.count(EquipSlotType::支援) != 0) share += item.drawRate / static_cast<float>(kinds.size());
+    }
+    return share;
+  };
+  EXPECT_LT(supportShare(g().randomArmamentRateList), 5.0f);
+  for (const auto& pool : g().drawPoolList) EXPECT_LT(supportShare(pool.drawItemList), 10.0f) << pool.drawPoolName;
+}
+
 TEST_F(ShippedContent, ANewPlayerStartsWithDesignedSettings) {
   EXPECT_NE(g().initMoney, 999999);  // not the test value of a new asset
   EXPECT_GE(g().initMoney, g().drawPoolList.front().drawCost);
   EXPECT_FALSE(g().debugMode);
   EXPECT_FALSE(g().playerImmortal);
-  EXPECT_FALSE(g().isCloseGuide);
+  EXPECT_TRUE(g().isCloseGuide) << "off until the guide's engine lands; the tutorial turns it on";
   EXPECT_EQ(g().aimMode, AimModeType::FixedCrosshair);
   EXPECT_EQ(g().initialVehicle.vehicleId, 1);
   EXPECT_EQ(g().allEquipList.front().equipType, g().initialVehicle.equipSlotList.front());
@@ -447,8 +492,10 @@ TEST_F(ShippedContent, VehiclesAndPricesRiseAlongTheirOrder) {
   int campaignPoints = 0;
   for (const auto& chapter : g().FightAreaList)
     for (const auto& level : chapter.levelDataList) campaignPoints += level.passDevelopPoint;
+  // The last definition only ends the development chain: no player owns it.
   int toOwnAll = 0;
-  for (const auto& v : vehicles) toOwnAll += v.unlockDevelopPoint + treeCost(v);
+  for (std::size_t i = 0; i + 1 < vehicles.size(); ++i)
+    toOwnAll += vehicles[i].unlockDevelopPoint + treeCost(vehicles[i]);
   EXPECT_GT(campaignPoints, toOwnAll / 3);
   EXPECT_LT(campaignPoints, toOwnAll);
 

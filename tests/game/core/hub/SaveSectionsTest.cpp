@@ -1,6 +1,9 @@
 // The save sections: what each copies, when its tutorial gate skips it, and when it writes.
+#include <optional>
+
 #include "engine/camera/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/device/HapticManager.h"
@@ -240,6 +243,89 @@ TEST_F(SaveSectionsTest, TheDebugResetAlsoStartsTheStateInMemoryOver) {
   hub.SaveGameData();
   EXPECT_EQ(SaveManager::LoadGameData()->curHangUpCoin, 0);
   EXPECT_EQ(SaveManager::LoadGoldCoin(), Config().initMoney);
+}
+
+// Whatever the old player had reached and set, the reset leaves a new player's tutorial, and the
+// services play as the emptied save says: sound and haptics on, quality Medium.
+struct ResetCase {
+  const char* name;
+  S stage;
+  bool newVehicleGuide, fixVehicleGuide, unlockOffshore;
+  bool sound, haptic;
+  QualityData::QualityLevelType quality;
+};
+
+TEST_F(SaveSectionsTest, TheDebugResetClearsTheGuideAndAppliesTheEmptiedSavesSettings) {
+  using Q = QualityData::QualityLevelType;
+  const ResetCase cases[] = {
+      {.name = "mid-tutorial, everything off",
+       .stage = S::解锁商店,
+       .newVehicleGuide = true,
+       .fixVehicleGuide = false,
+       .unlockOffshore = true,
+       .sound = false,
+       .haptic = false,
+       .quality = Q::Low},
+      {.name = "guide finished, every flag set",
+       .stage = S::引导结束,
+       .newVehicleGuide = true,
+       .fixVehicleGuide = true,
+       .unlockOffshore = true,
+       .sound = true,
+       .haptic = false,
+       .quality = Q::Ultra},
+      {.name = "first stage, sound off only",
+       .stage = S::第一次战斗,
+       .newVehicleGuide = false,
+       .fixVehicleGuide = true,
+       .unlockOffshore = false,
+       .sound = false,
+       .haptic = true,
+       .quality = Q::High},
+  };
+  GameManager& hub = Hub(S::引导结束);
+  auto& quality = engine.GetModule<Ember::QualitySettings>();
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoviceManager& novice = Novice(hub);
+    novice.noviceGuideState = c.stage;
+    novice.newVehicleGuide = c.newVehicleGuide;
+    novice.fixVehicleGuide = c.fixVehicleGuide;
+    novice.unlockOffshore = c.unlockOffshore;
+    hub.SetHasSound(c.sound, true);
+    hub.SetHasHaptic(c.haptic, true);
+    LivePlayerData().qualityLevel = c.quality;
+    DataManager::QualityData().SetQualityLevel(c.quality);
+    ASSERT_EQ(quality.Level(), static_cast<int>(c.quality));
+
+    hub.OnClickResetGameBtn();
+
+    EXPECT_EQ(novice.noviceGuideState, S::第一次战斗);
+    EXPECT_FALSE(novice.newVehicleGuide);
+    EXPECT_FALSE(novice.fixVehicleGuide);
+    EXPECT_FALSE(novice.unlockOffshore);
+    // The services agree with the flags a new player's save holds.
+    EXPECT_TRUE(LivePlayerData().enableSound);
+    EXPECT_TRUE(LivePlayerData().enableHaptic);
+    EXPECT_TRUE(AudioManager::Registered()->Enabled());
+    EXPECT_EQ(AudioManager::Registered()->MusicVolume(), 1);
+    EXPECT_EQ(AudioManager::Registered()->SfxVolume(), 1);
+    EXPECT_TRUE(HapticManager::Registered()->Enabled());
+    EXPECT_EQ(LivePlayerData().qualityLevel, Q::Medium);
+    EXPECT_EQ(DataManager::QualityData().QualityLevel(), Q::Medium);
+    EXPECT_EQ(quality.Level(), static_cast<int>(Q::Medium));
+
+    // The tutorial's save writes the new player's stage and flags, not the old ones.
+    hub.SaveNoviceGuideData(true);
+    std::optional<SaveManager::SaveData> saved = SaveManager::LoadGameData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->noviceGuideState, S::第一次战斗);
+    EXPECT_FALSE(saved->newVehicleGuide);
+    EXPECT_FALSE(saved->fixVehicleGuide);
+    EXPECT_FALSE(saved->unlockOffshore);
+    EXPECT_TRUE(saved->enableSound);
+    EXPECT_TRUE(saved->enableHaptic);
+  }
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
     SaveManager::Open(fs, dir.Path());
+    // The shipped guide is off until the guide engine lands; these tests are about its gates.
+    DataManager::GlobalData().isCloseGuide = false;
   }
   ~StartupTest() override {
     SaveManager::Close();

@@ -1,6 +1,6 @@
 #pragma once
-// An engine over a content folder of the test's own (templates for the pool), with the engine and
-// effect components registered.
+// An engine over a content folder of the test's own (the pool service's template and the effects'),
+// with the engine, foundation and effect components registered.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/fx/FXComponents.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempContent.h"
@@ -28,7 +29,12 @@ class FXFixture : protected Ember::Testing::OwnContent, public Ember::Testing::E
  protected:
   FXFixture() : EngineFixture({.seed = 5, .contentDir = content.Path()}) {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterFoundationComponents(Ember::ComponentRegistry::Global());
     RegisterFXComponents(Ember::ComponentRegistry::Global());
+    // Effects come from and go back to the pool service.
+    content.WriteTemplate(
+        "SYS Pool Manager",
+        R"({"name": "SYS Pool Manager", "components": [{"type": "PoolManager"}, {"type": "ObjectPool"}]})");
   }
 
   // An object that wakes only when Wake is called, so a test sets every field (and every base

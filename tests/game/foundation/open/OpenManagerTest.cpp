@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKComponents.h"
@@ -55,6 +56,7 @@ void RegisterOpenTestComponents() {
   RegisterTweenComponents(registry);
   RegisterUIKitComponents(registry);
   RegisterOpenComponents(registry);
+  RegisterAudioManagerComponents(registry);  // a tip sounds as it appears
 }
 
 // The options of a launch, with every component type of the opening scene registered.
@@ -70,6 +72,16 @@ std::optional<nlohmann::json> StoredValue(const std::filesystem::path& folder) {
   nlohmann::json doc = nlohmann::json::parse(in);
   if (!doc.contains(OpenManager::kUserAgreedKey)) return std::nullopt;
   return doc[OpenManager::kUserAgreedKey];
+}
+
+// The texts of the tips shown in a tip area, oldest first.
+std::vector<std::string> Tips(Ember::Engine& e, const char* area = "Canvas/Tips") {
+  std::vector<std::string> texts;
+  Ember::GameObject* tips = e.Find(area);
+  for (int i = 0; tips && i < tips->ChildCount(); ++i)
+    if (const auto* label = tips->Child(i)->GetComponent<Ember::Label>(); label && tips->Child(i)->ActiveInHierarchy())
+      texts.push_back(label->PlainText());
+  return texts;
 }
 
 // The log and the preferences' folder and file system: made before the engine, gone after it.
@@ -121,6 +133,7 @@ class OpenManagerTest : protected LaunchFiles, public Ember::Testing::EngineFixt
     Frames(1);
   }
   std::string SceneName() { return engine.ActiveScene().Name(); }
+
   int LogCount(std::string_view fragment) {
     int n = 0;
     for (const auto& line : log.Lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
@@ -168,7 +181,7 @@ TEST_F(OpenManagerTest, FirstLaunchAsksConsentStoresItAndLoadsTheStartSceneBehin
     if (fill && (fills.empty() || fills.back() != fill->FillAmount())) fills.push_back(fill->FillAmount());
     return SceneName() == OpenManager::kStartScene;
   }));
-  EXPECT_TRUE(log.Contains("防沉迷认证成功"));
+  EXPECT_TRUE(log.Contains("store login verified the player"));
   ASSERT_GE(fills.size(), 3u) << "idle, verified, then following the load";
   EXPECT_FLOAT_EQ(fills[0], 0.0f);
   EXPECT_FLOAT_EQ(fills[1], OpenManager::kLoginFill);
@@ -177,7 +190,7 @@ TEST_F(OpenManagerTest, FirstLaunchAsksConsentStoresItAndLoadsTheStartSceneBehin
     EXPECT_LE(fills[i], 1.0f);
   }
   EXPECT_EQ(engine.Find("Open Manager"), nullptr) << "the opening scene is replaced";
-  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0) << testing::PrintToString(log.Texts(Ember::LogLevel::Error));
 }
 
 // What an earlier launch left in the preferences decides whether the dialog is asked again.
@@ -250,6 +263,9 @@ TEST_F(OpenManagerTest, AFailedLoginShowsTheButtonAgainAndAPressTriesAgain) {
   ASSERT_TRUE(RunUntil([&] { return Active(kLogin); }));
   EXPECT_FALSE(Active(kBar));
   EXPECT_TRUE(log.Contains("Code: 1001"));
+  // The player reads why, in the scene's words around the store's.
+  ASSERT_TRUE(RunUntil([&] { return !Tips(engine).empty(); }, 1));
+  EXPECT_EQ(Tips(engine), std::vector<std::string>{"login failed (1001): refused by the local store login"});
   EXPECT_EQ(SceneName(), "Opening");
   EXPECT_FALSE(engine.QuitRequested());
 
@@ -284,6 +300,7 @@ TEST_F(OpenManagerLaunches, LoginAnswersThatAreNotASuccess) {
     EXPECT_EQ(run.QuitRequested(), c.quits);
     EXPECT_EQ(button->ActiveInHierarchy(), !c.quits) << "the button comes back only for a retry";
     EXPECT_EQ(run.ActiveScene().Name(), "Opening");
+    EXPECT_TRUE(Tips(run).empty()) << "no store code, no tip";
   }
 }
 
@@ -295,7 +312,7 @@ TEST_F(OpenManagerTest, ALoginAnswerAfterTheSceneIsGoneTouchesNothing) {
   engine.Destroy(engine.Find("Open Manager"));
   Seconds(1);
   EXPECT_EQ(SceneName(), "Opening") << "nobody left to load the start scene";
-  EXPECT_TRUE(log.Contains("防沉迷认证成功")) << "the answer did arrive";
+  EXPECT_TRUE(log.Contains("store login verified the player")) << "the answer did arrive";
 }
 
 TEST_F(OpenManagerTest, ResetPrivacyWritesZero) {
@@ -313,7 +330,7 @@ TEST_F(OpenManagerTest, ResetPrivacyWritesZero) {
 TEST_F(OpenManagerTest, AManagerWithoutItsControlsNamesEachMissingFieldAndStillAsks) {
   Ember::GameObject* bare = engine.CreateObject("Bare");
   bare->AddComponent<OpenManager>();
-  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 7);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 8);
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "OpenManager on 'Bare': field mainArea = null"));
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "field refuseButton = null"));
   Frames(2);
@@ -390,6 +407,23 @@ TEST_F(ShippedOpeningScene, BindsItsControlsAndAsksForConsent) {
   EXPECT_EQ(text(manager->refuseButton.Get()), "拒绝");
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
   EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0);
+}
+
+TEST_F(ShippedOpeningScene, AFailedLoginTellsThePlayerWhy) {
+  Ember::LogCapture log;
+  TempDir data;
+  Ember::RealFileSystem fs;
+  Ember::Engine engine(OpenOptions(VESMARK_CONTENT_DIR));
+  std::ofstream(data.Path() / Ember::PlayerPreferences::kFileName) << R"({"IsUserAgreed": 1})";
+  engine.GetModule<Ember::PlayerPreferences>().Open(fs, data.Path());
+  engine.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{},
+                                                        *Ember::LoginBehaviour::Parse("fail=1001"));
+  ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
+  Ember::Testing::RunUntil(
+      engine, [&] { return !Tips(engine, "Canvas/Login Tips").empty(); }, 120);
+  EXPECT_EQ(Tips(engine, "Canvas/Login Tips"),
+            std::vector<std::string>{"登录失败：refused by the local store login（1001）"});
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0) << testing::PrintToString(log.Texts(Ember::LogLevel::Error));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The shipped opening scene drawn offscreen (SDL's offscreen driver, OpenGL on the software
 // renderer, no X server) on a first launch, checked the way a person would look at it: the
-// consent dialog stands out from the background, its texts have glyphs, and the picture has the
-// canvas's portrait shape. Never exact pixels.
+// consent dialog stands out from the background, its texts and the title behind it have glyphs,
+// and the picture has the canvas's portrait shape. Never exact pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -103,6 +103,17 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
     EXPECT_LT(ink, 0.6f) << "a solid block, not text";
   }
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+
+  // Behind the dialog, the title and subtitle are drawn whole: their boxes hold a line of the
+  // real font (a box shorter than its line shows nothing at all).
+  engine.Find("Canvas/Privacy Dialog")->SetActive(false);
+  image = Ember::Testing::RenderFrames(engine, *window, 1);
+  for (const char* text : {"Canvas/Main Area/Title Art/Title", "Canvas/Main Area/Title Art/Subtitle"}) {
+    SCOPED_TRACE(text);
+    const Rect box = ScreenRectOf(text);
+    const Color ground = Ember::Testing::PixelAt(image, {box.x + 1, box.y + 1});
+    EXPECT_GT(InkFraction(image, box, ground), 0.02f) << "no glyph pixels";
+  }
 }
 
 }  // namespace
