@@ -87,10 +87,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
 }
 
-Application::~Application() {
-  // The save holds the file system by reference; it goes with this object.
-  Vesmark::SaveManager::Close();
-}
+Application::~Application() = default;
 
 int Application::Run() {
   if (options_.checkContent) return CheckContent(*options_.checkContent);
@@ -106,7 +103,7 @@ int Application::Run() {
 
 int Application::Play(RunSummary& summary) {
   if (!PrepareDataDir()) return kExitFailure;
-  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
+  save_ = std::make_unique<Vesmark::SaveManager>(realFs_, options_.dataDir);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
   engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);

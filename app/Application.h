@@ -15,6 +15,10 @@ namespace Ember {
 class Engine;
 }
 
+namespace Vesmark {
+class SaveManager;
+}
+
 namespace Vesmark::App {
 
 inline constexpr int kExitSuccess = 0;
@@ -44,7 +48,10 @@ class Application {
   ScenarioKinds scenarioKinds_;
   ReportSections reportSections_;
   SceneTreeDumper treeDumper_;
-  Ember::RealFileSystem realFs_;  // the save's and the preferences'; declared first, so it outlives the engine
+  Ember::RealFileSystem realFs_;  // the save's and the preferences'; declared first, so it outlives them
+  // The game's save file, open from before the engine starts until after it is gone, so anything
+  // the game saves while it shuts down still has its file.
+  std::unique_ptr<Vesmark::SaveManager> save_;
   std::unique_ptr<Ember::Engine> engine_;
 };
 

@@ -32,7 +32,7 @@ class SaveRecordSchema : public Testing::SaveTest {
     d.playerVehicleList = {vehicle, vehicle};
     d.playerWeaponList = {weapon};
     ASSERT_TRUE(d.Save());
-    SaveManager::Close();
+    Close();
   }
 };
 
@@ -93,7 +93,7 @@ TEST_F(SaveRecordSchema, RejectsTheRecordNamingTheFieldAndTheProblem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SaveManager::Close();
+    Close();
     std::filesystem::remove_all(dir.Path());
     std::filesystem::create_directories(dir.Path());
     WriteSave();
