@@ -328,6 +328,18 @@ elseif(CASE STREQUAL "opening-failed-login-retries")
   expect_output_count("Code: 1001" 2)
   expect_user_agreed(1)
 
+elseif(CASE STREQUAL "opening-login-from-settings")
+  # With no --login, the local login answers as the content's settings file says.
+  prepare_open_content()
+  set(settings_file "${WORK_DIR}/content/settings/platform.json")
+  read_json_text(settings "${settings_file}")
+  string(JSON settings SET "${settings}" localServices login "\"fail=1001\"")
+  file(WRITE "${settings_file}" "${settings}")
+  run_vesmark(${OPEN_ARGS} --scenario "${SCENARIOS}/OpeningLoginRetry.json" --report r.json)
+  expect_exit(0)
+  expect_output_count("Code: 1001" 2)
+  expect_output_count("settings/platform.json" 0)
+
 elseif(CASE STREQUAL "startup-new-then-returning")
   # Both runs start in the opening scene with the player's earlier consent, so it logs in at
   # once through the local store service and loads "SC Start".
