@@ -10,12 +10,15 @@
 
 #include "engine/core/Log.h"
 #include "game/core/save/PlayerData.h"
+#include "game/core/save/PlayerStateReport.h"
 #include "tests/game/core/save/SaveTestSupport.h"
 
 namespace Vesmark {
 namespace {
 
 const std::filesystem::path kGolden = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "save" / "late-game-save.json";
+const std::filesystem::path kGoldenReport =
+    std::filesystem::path(VESMARK_TEST_DATA_DIR) / "save" / "late-game-report.json";
 
 PlayerWeaponData Weapon(const GlobalData& g, int id, int level, float roll) {
   PlayerWeaponData w;
@@ -144,6 +147,17 @@ TEST_F(SaveGoldenFile, TheStoredFileReadsBackAsTheSameState) {
   EXPECT_EQ(*record, state.ToSaveData());
   EXPECT_EQ(SaveManager::LoadGoldCoin(), INT_MAX);
   EXPECT_EQ(SaveManager::LoadDevelopPoint(), INT_MIN);
+}
+
+// The run report's "state" section is read by scenario checks and compared across runs: the same
+// state must give the same section.
+TEST_F(SaveGoldenFile, TheReportOfALateGameStateIsTheStoredOne) {
+  const std::string report = PlayerStateReport(LateGameState(config)).dump(2) + "\n";
+  if (report != Testing::ReadBytes(kGoldenReport)) {
+    const std::filesystem::path actual = std::filesystem::temp_directory_path() / "late-game-report.actual.json";
+    Testing::WriteBytes(actual, report);
+    ADD_FAILURE() << "the report differs from " << kGoldenReport << "; this run wrote " << actual;
+  }
 }
 
 }  // namespace
