@@ -15,7 +15,6 @@
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -93,8 +92,6 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
 }
 
 Application::~Application() {
-  // The save holds the file system by reference; it goes with this object.
-  Vesmark::SaveManager::Close();
   if (!scratchDataDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(scratchDataDir_, ec);
@@ -128,7 +125,7 @@ int Application::Play(RunSummary& summary) {
     summary.seed = options_.seed;
   }
   if (!PrepareDataDir(loaded ? &*loaded : nullptr)) return kExitFailure;
-  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
+  save_ = std::make_unique<Vesmark::SaveManager>(realFs_, options_.dataDir);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
   if (options_.clock) engine_->GetModule<Ember::EngineClock>().StartAt(*options_.clock);
@@ -216,25 +213,9 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
 void Application::ConfigurePlatformServices() {
   // The content's settings say how the local services answer; the command line overrides them.
   constexpr std::string_view kFile = Vesmark::SDKSettings::kFile;
-  std::string ads = "ok";
-  std::string login = "ok";
-  if (auto doc = engine_->GetResources().LoadJson(kFile)) {
-    auto read = [&](const char* field, std::string& out) {
-      const nlohmann::json* section = doc->contains("localServices") ? &(*doc)["localServices"] : nullptr;
-      if (!section || !section->contains(field)) return;
-      Ember::FieldReader reader;
-      std::string text;
-      if (Ember::FieldCodec<std::string>::Read((*section)[field], text, reader)) {
-        out = std::move(text);
-      } else {
-        Ember::Log::Errorf("{}: localServices.{}: {}; using \"{}\"", kFile, field, reader.Error(), out);
-      }
-    };
-    read("ads", ads);
-    read("login", login);
-  }
-  if (options_.ads) ads = *options_.ads;
-  if (options_.login) login = *options_.login;
+  const Vesmark::SDKSettings& settings = Vesmark::SDKSettings::Of(*engine_);
+  const std::string ads = options_.ads.value_or(settings.localAds);
+  const std::string login = options_.login.value_or(settings.localLogin);
 
   std::string why;
   auto adBehaviour = Ember::AdBehaviour::Parse(ads, &why);

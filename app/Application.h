@@ -16,6 +16,10 @@ namespace Ember {
 class Engine;
 }
 
+namespace Vesmark {
+class SaveManager;
+}
+
 namespace Vesmark::App {
 
 inline constexpr int kExitSuccess = 0;
@@ -49,7 +53,10 @@ class Application {
   SceneTreeDumper treeDumper_;
   ScreenReader screen_ = ScreenReader::ForGame();
   std::filesystem::path scratchDataDir_;  // empty unless the run made one
-  Ember::RealFileSystem realFs_;          // the save's and the preferences'; declared first, so it outlives the engine
+  Ember::RealFileSystem realFs_;          // the save's and the preferences'; declared first, so it outlives them
+  // The game's save file, open from before the engine starts until after it is gone, so anything
+  // the game saves while it shuts down still has its file.
+  std::unique_ptr<Vesmark::SaveManager> save_;
   std::unique_ptr<Ember::Engine> engine_;
 };
 

@@ -399,6 +399,23 @@ elseif(CASE STREQUAL "opening-failed-login-retries")
   expect_output_count("Code: 1001" 2)
   expect_user_agreed(1)
 
+elseif(CASE STREQUAL "opening-login-from-settings")
+  # With no --login, the local login answers as the content's settings file says.
+  # A copy of the shipped content whose settings refuse the login, and the retry scenario without
+  # its own login option.
+  file(COPY "${CONTENT}/" DESTINATION "${WORK_DIR}/content")
+  set(settings_file "${WORK_DIR}/content/settings/platform.json")
+  read_json_text(settings "${settings_file}")
+  string(JSON settings SET "${settings}" localServices login "\"fail=1001\"")
+  file(WRITE "${settings_file}" "${settings}")
+  read_json_text(retry "${SCENARIOS}/OpeningLoginRetry.json")
+  string(JSON retry REMOVE "${retry}" options login)
+  file(WRITE "${WORK_DIR}/retry.json" "${retry}")
+  run_vesmark(${OPEN_ARGS} --content-dir "${WORK_DIR}/content" --scenario "${WORK_DIR}/retry.json" --report r.json)
+  expect_exit(0)
+  expect_output_count("Code: 1001" 2)
+  expect_output_count("settings/platform.json" 0)
+
 elseif(CASE STREQUAL "startup-new-then-returning")
   # Both runs start in the opening scene with the player's earlier consent, so it logs in at
   # once through the local store service and loads "SC Start".

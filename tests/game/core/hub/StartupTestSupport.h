@@ -105,14 +105,10 @@ class StartupTest : public ::testing::Test {
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
     LivePlayerData() = PlayerData{};
-    SaveManager::Open(fs, dir.Path());
     // The shipped guide is off until the guide engine lands; these tests are about its gates.
     DataManager::GlobalData().isCloseGuide = false;
   }
-  ~StartupTest() override {
-    SaveManager::Close();
-    LivePlayerData() = PlayerData{};
-  }
+  ~StartupTest() override { LivePlayerData() = PlayerData{}; }
 
   const GlobalData& Config() { return DataManager::GlobalData(); }
 
@@ -159,9 +155,10 @@ class StartupTest : public ::testing::Test {
 
   NoviceManager& Novice(GameManager& hub) { return *dynamic_cast<NoviceManager*>(hub.noviceManager.Get()); }
 
-  // Declared first: it outlives the engine, whose teardown may still reach the save.
+  // Declared first: they outlive the engine, whose teardown may still reach the save.
   TempDataDir dir;
   FaultyFs fs;
+  SaveManager save{fs, dir.Path()};
   Ember::ManualClock clock{At(2026, 3, 10, 9, 30, 0)};
   GameClock::ScopedSource clockScope;
   Journal journal;
