@@ -34,12 +34,17 @@ std::string Shipped(const std::string& relative) {
   return Ember::Testing::ReadBytes(Testing::ShippedContentDir() / relative);
 }
 
+// A break that writes one document.
+std::function<void(const TempContent&)> Writes(std::string relative, std::string text) {
+  return [relative, text](const TempContent& c) { c.Write(relative, text); };
+}
+
 const std::vector<BreakCase>& UnreadableCases() {
   static const std::vector<BreakCase> cases = {
       {"the global configuration missing", [](const TempContent& c) { c.Remove("config/GlobalData.json"); },
        "config/GlobalData.json", "the file is missing"},
-      {"the global configuration empty", [](const TempContent& c) { c.Write("config/GlobalData.json", ""); },
-       "config/GlobalData.json", "invalid JSON"},
+      {"the global configuration empty", Writes("config/GlobalData.json", ""), "config/GlobalData.json",
+       "invalid JSON"},
       {"the global configuration truncated",
        [](const TempContent& c) {
          std::string text = Shipped("config/GlobalData.json");
@@ -72,28 +77,20 @@ const std::vector<BreakCase>& UnreadableCases() {
        "templates/SYS Data Manager.json", "names no asset"},
       {"the config folder missing", [](const TempContent& c) { c.Remove("config"); }, "config/",
        "the configuration folder is missing"},
-      {"the start scene replaced by a broken document",
-       [](const TempContent& c) { c.Write("scenes/SC Opening.json", "{ broken"); }, "scenes/SC Opening.json",
-       "invalid JSON"},
+      {"the start scene replaced by a broken document", Writes("scenes/SC Opening.json", "{ broken"),
+       "scenes/SC Opening.json", "invalid JSON"},
       {"a scene naming an unknown component type",
-       [](const TempContent& c) {
-         c.Write("scenes/SC Extra.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})");
-       },
+       Writes("scenes/SC Extra.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})"),
        "scenes/SC Extra.json", R"(object "A": unknown component type "NoSuchType")"},
       {"a scene with a bad field value",
-       [](const TempContent& c) {
-         c.Write(
-             "scenes/SC Extra.json",
-             R"({"objects": [{"name": "A", "components": [{"type": "DataManager", "fields": {"globalData": 5}}]}]})");
-       },
+       Writes("scenes/SC Extra.json",
+              R"({"objects": [{"name": "A", "components": [{"type": "DataManager", "fields": {"globalData": 5}}]}]})"),
        "scenes/SC Extra.json", R"(field "globalData": expected a string, got 5)"},
       {"a scene using a template that is not there",
-       [](const TempContent& c) { c.Write("scenes/SC Extra.json", R"({"objects": [{"template": "PF Nowhere"}]})"); },
-       "scenes/SC Extra.json", R"(cannot load template "PF Nowhere")"},
+       Writes("scenes/SC Extra.json", R"({"objects": [{"template": "PF Nowhere"}]})"), "scenes/SC Extra.json",
+       R"(cannot load template "PF Nowhere")"},
       {"a template with a key objects do not have",
-       [](const TempContent& c) {
-         c.Write("templates/PF Extra.json", R"({"name": "X", "children": [{"name": "Y"}], "overrides": []})");
-       },
+       Writes("templates/PF Extra.json", R"({"name": "X", "children": [{"name": "Y"}], "overrides": []})"),
        "templates/PF Extra.json", R"(object "X": unknown key "overrides")"},
       {"a template including a broken one",
        [](const TempContent& c) {
