@@ -1,8 +1,9 @@
 #pragma once
-// One run of the game from a parsed command line: the content check (content the game cannot read
-// ends the run before the data folder or the save is touched), data folder, save, engine, start
-// scene, the frame loop, then the report and the tree dump; or, with --check-content, only the
-// content check. Game modules plug their scenario steps, report sections and tree-dump keys in here.
+// One run of the game from a parsed command line: the scenario, the content check (content the
+// game cannot read ends the run before the data folder or the save is touched), data folder, save,
+// engine, start scene, the frame loop, then the report and the tree dump; or, with
+// --check-content, only the content check. Game modules plug their scenario steps, report
+// sections and tree-dump keys in here.
 #include <memory>
 #include <optional>
 #include <string>

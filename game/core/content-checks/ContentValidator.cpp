@@ -135,10 +135,9 @@ bool ContentCheckReport::Names(std::string_view file) const {
 
 std::string ContentCheckReport::Summary() const {
   return fmt::format(
-      "{} documents, {} scenes, {} templates, {} weapons, {} equipment, {} vehicles, {} fragments, {} supplies, {} "
-      "chapters of {} levels, "
-      "{} challenge areas of {} levels, {} draw pools, {} sign-in weeks; references: {} resolved, {} not yet present "
-      "(battle content), {} unchecked (no folder yet); {} problems",
+      "{} documents, {} scenes, {} templates, {} weapons, {} equipment, {} vehicles, {} fragments, {} supplies, "
+      "{} chapters of {} levels, {} challenge areas of {} levels, {} draw pools, {} sign-in weeks; references: {} "
+      "resolved, {} not yet present (battle content), {} unchecked (no folder yet); {} problems",
       documents, scenes, templates, weapons, equipment, vehicles, fragments, supplies, chapters, levels, challengeAreas,
       challengeLevels, drawPools, signInWeeks, referencesResolved, referencesNotYetPresent, referencesUnchecked,
       problems.size());
