@@ -12,6 +12,8 @@ namespace Vesmark {
 
 namespace {
 
+constexpr const char* kNotMovedAside = "the unreadable save could not be moved aside";
+
 // Whether the store holds a save this game can read: each of the three keys is either absent or
 // of its type, the record passes the schema and the currencies fit an int. The record, when there
 // is one; otherwise what is wrong.
@@ -82,7 +84,8 @@ SaveManager::OpenResult SaveManager::Recover() {
           "is kept as {}",
           main.string(), kept.value().string());
     } else {
-      result.writable = writable_ = Ember::Error{kept.error()};
+      result.writable = Ember::Error{kept.error()};
+      writable_ = Ember::Error{kNotMovedAside};
       Ember::Log::Errorf(
           "save file {} cannot be read, nor its backup, nor moved aside: starting as a new player and "
           "saving nothing this run",
@@ -107,7 +110,8 @@ SaveManager::OpenResult SaveManager::Recover() {
         Ember::Log::Warningf("save file {} cannot be read: its backup is used; the unreadable file is kept as {}",
                              main.string(), moved.value().string());
       } else {
-        result.writable = writable_ = Ember::Error{moved.error()};
+        result.writable = Ember::Error{moved.error()};
+        writable_ = Ember::Error{kNotMovedAside};
         Ember::Log::Errorf(
             "save file {} cannot be read nor moved aside: its backup is used and nothing is saved "
             "this run",
@@ -135,7 +139,8 @@ SaveManager::OpenResult SaveManager::Recover() {
         // who saves nothing this run.
         useContents_ = false;
         result.outcome = OpenOutcome::StartedOver;
-        result.writable = writable_ = Ember::Error{moved.error()};
+        result.writable = Ember::Error{moved.error()};
+        writable_ = Ember::Error{kNotMovedAside};
         Ember::Log::Errorf(
             "save file {} cannot be read ({}) nor moved aside: starting as a new player and saving nothing this "
             "run",
@@ -155,7 +160,8 @@ SaveManager::OpenResult SaveManager::Recover() {
   result.outcome = OpenOutcome::StartedOver;
   Ember::Result<std::filesystem::path> moved = KeepAside(Ember::AsideFiles::MainAndBackup);
   if (!moved) {
-    result.writable = writable_ = Ember::Error{moved.error()};
+    result.writable = Ember::Error{moved.error()};
+    writable_ = Ember::Error{kNotMovedAside};
     useContents_ = false;
     Ember::Log::Errorf(
         "save file {} cannot be read ({}) nor moved aside: starting as a new player and saving "
@@ -181,8 +187,8 @@ std::filesystem::path SaveManager::FilePath() {
 Ember::Result<Ember::SaveFileStore*> SaveManager::WritableStore(std::string_view what) {
   if (!current_) return LoggedError(fmt::format("{} refused: no save file is open", what));
   if (!current_->writable_) {
-    return LoggedError(fmt::format("save file {}: {} refused, the unreadable save could not be moved aside",
-                                   current_->store_.MainPath().string(), what));
+    return LoggedError(fmt::format("save file {}: {} refused, {}", current_->store_.MainPath().string(), what,
+                                   current_->writable_.error()));
   }
   return &current_->store_;
 }
@@ -226,6 +232,10 @@ Ember::Result<void> SaveManager::SaveAll(const SaveData& record, int coin, int d
   Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
   current_->RememberRecord(saved, record);
   return saved;
+}
+
+void SaveManager::KeepUntouched(std::string why) {
+  if (current_) current_->writable_ = Ember::Error{std::move(why)};
 }
 
 Ember::Result<void> SaveManager::DeleteGameData() {

@@ -188,6 +188,9 @@ class SaveManager {
   static Ember::Result<void> SaveAll(const SaveData& record, int coin, int develop);
   // Removes the save and its backup (not files kept aside).
   static Ember::Result<void> DeleteGameData();
+  // Leaves the file as it is for the rest of this run: every later write is refused, the refusal
+  // naming `why`. For a run that must not touch a save it cannot judge.
+  static void KeepUntouched(std::string why);
 
   // The record under "GameData", or none when the key is absent.
   static std::optional<SaveData> LoadGameData();
@@ -209,7 +212,7 @@ class SaveManager {
   Ember::FileSystem& fs_;
   std::filesystem::path folder_;
   Ember::SaveFileStore store_;
-  Ember::Result<void> writable_;  // fails when an unreadable file could not be moved aside
+  Ember::Result<void> writable_;  // fails when nothing may be written, saying why
   bool useContents_ = true;       // false when what the store holds is not a save we can read
   // The record under "GameData" as last read or written, so a load does not parse it again.
   std::optional<SaveData> record_;

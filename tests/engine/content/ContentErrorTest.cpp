@@ -111,6 +111,14 @@ const std::vector<ErrorCase>& Cases() {
        true},
       {"objects not a list", R"({"objects": {}})", R"({doc}: key "objects": expected an array, got {})", false, false,
        true},
+      // Deep enough that copying the value or writing it into the error line would overflow the
+      // stack: the reader stops at the limit instead.
+      {"value nested past the depth limit",
+       R"({"name": "Root", "components": [{"type": "ContentSpinner", "fields": {"tags": )" + std::string(100000, '[') +
+           std::string(100000, ']') + "}}]}",
+       "{doc}: nested deeper than 256 levels", true},
+      {"document past the size limit", R"({"name": "Root", "tag": ")" + std::string(16u << 20, 'x') + "\"}",
+       "{doc}: the file is larger than 16 MB", true, false, true},
   };
   return cases;
 }
@@ -247,6 +255,32 @@ TEST_F(ContentErrors, TemplateInstantiateFailsWithOneLineAndLeavesNoObject) {
     }
   }
   EXPECT_GT(tested, 5);
+}
+
+// The content check's way in: the same refusal as the load, and nothing built, kept or run,
+// whether the document loads or not.
+TEST_F(ContentErrors, CheckingADocumentGivesTheLoadersLineAndLeavesNothing) {
+  std::filesystem::path scene = dir_.Path() / "scenes" / "Case.json";
+  int templates = 0;
+  for (const ErrorCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    WriteCase(c);
+    log_.Clear();
+    ExpectLine(engine_->Scenes().CheckScene("Case"), Expand(c.error, dir_.Path(), scene), c.prefix);
+    if (c.asTemplate) {
+      std::string name = fmt::format("Checked{}", ++templates);
+      dir_.Write("templates/" + name + ".json", c.object);
+      std::filesystem::path doc = dir_.Path() / "templates" / (name + ".json");
+      ExpectLine(engine_->GetResources().CheckTemplate(name), Expand(c.error, dir_.Path(), doc), c.prefix);
+    }
+    EXPECT_EQ(log_.Texts(LogLevel::Error), std::vector<std::string>{});  // the caller reports it
+    ExpectNothingLeft();
+  }
+  dir_.WriteScene("Good", nlohmann::json::parse(R"({"objects": [{"template": "Gunner"},
+      {"name": "Watch", "components": [{"type": "ContentRecorder", "fields": {"target": {"ref": "Gunner/Gun"}}}]}]})"));
+  EXPECT_EQ(engine_->Scenes().CheckScene("Good"), "");
+  EXPECT_EQ(engine_->GetResources().CheckTemplate("Gunner"), "");
+  ExpectNothingLeft();
 }
 
 TEST_F(ContentErrors, TemplateReferencesAreRelativeToTheTemplateRoot) {
