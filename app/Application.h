@@ -1,8 +1,11 @@
 #pragma once
-// One run of the game from a parsed command line: data folder, engine, start scene, the frame
-// loop, then the report and the tree dump; or, with --check-content, only the content check. Game modules plug their
-// scenario steps, report sections and tree-dump keys in here.
+// One run of the game from a parsed command line: the scenario, the content check (content the
+// game cannot read ends the run before the data folder or the save is touched), data folder, save,
+// engine, start scene, the frame loop, then the report and the tree dump; or, with
+// --check-content, only the content check. Game modules plug their scenario steps, report
+// sections and tree-dump keys in here.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -16,11 +19,16 @@ namespace Ember {
 class Engine;
 }
 
+namespace Vesmark {
+class SaveManager;
+}
+
 namespace Vesmark::App {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // start-up, scenario or output failure
-inline constexpr int kExitUsage = 2;    // bad command line
+inline constexpr int kExitFailure = 1;     // start-up (content the game cannot read), scenario or output failure
+inline constexpr int kExitUsage = 2;       // bad command line
+inline constexpr int kExitCannotSave = 3;  // the run played, but nothing of it could be saved
 
 class Application {
  public:
@@ -40,7 +48,12 @@ class Application {
   // The data folder, with what the scenario places in it. A scenario run without --data-dir
   // plays in a scratch folder, removed at the end, so it never touches the player's own.
   bool PrepareDataDir(const Scenario* scenario);
-  bool LoadStartScene();
+  // Logs why nothing of the run can be kept; the report and the exit code say it too.
+  void CannotSave(std::string reason);
+  // The content check and the start scene's name, before anything of the player's is touched;
+  // none (logged) when the game must not start.
+  std::optional<std::string> CheckStartContent();
+  bool LoadStartScene(const std::string& sceneName);
   int WriteOutputs(int exitCode, RunSummary& summary, const LogRecorder& log);
 
   CommandLineOptions options_;
@@ -49,8 +62,12 @@ class Application {
   SceneTreeDumper treeDumper_;
   ScreenReader screen_ = ScreenReader::ForGame();
   std::filesystem::path scratchDataDir_;  // empty unless the run made one
-  Ember::RealFileSystem realFs_;          // the save's and the preferences'; declared first, so it outlives the engine
+  Ember::RealFileSystem realFs_;          // the save's and the preferences'; declared first, so it outlives them
+  // The game's save file, open from before the engine starts until after it is gone, so anything
+  // the game saves while it shuts down still has its file.
+  std::unique_ptr<Vesmark::SaveManager> save_;
   std::unique_ptr<Ember::Engine> engine_;
+  std::optional<std::string> cannotSave_;  // why nothing of this run can be saved
 };
 
 }  // namespace Vesmark::App

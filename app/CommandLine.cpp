@@ -190,7 +190,8 @@ std::string UsageText() {
       "A windowed run lasts until the window is closed, --frames or the scenario's end; a headless\n"
       "run with neither --frames nor --scenario lasts {} frames (10 s of game time) and ends with a\n"
       "summary of what it played.\n"
-      "Exit codes: 0 success, 1 failure (start scene, scenario, output files), 2 bad arguments.\n",
+      "Exit codes: 0 success, 1 failure (content the game cannot read, start scene, scenario, output\n"
+      "files), 2 bad arguments, 3 the run played but nothing of it could be saved.\n",
       BuiltInContentDir(), kDefaultFrameCount);
 }
 

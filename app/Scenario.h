@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ScenarioOptions.h"
+#include "engine/content/JsonLimits.h"
 
 namespace Ember {
 class Engine;
@@ -23,6 +24,19 @@ class Engine;
 namespace Vesmark::App {
 
 class ScenarioKinds;
+
+// A scenario file is read within these limits (JsonLimits.h): a file past them is refused at once,
+// whatever it is (`--scenario /dev/zero`).
+inline constexpr Ember::JsonLimits kScenarioJsonLimits{.maxBytes = 1u << 20, .maxDepth = 256};
+
+// The longest a step may wait or last: a day of game time, in seconds and in headless frames.
+// Anything longer is a mistake (2^63 frames), and the bound keeps every count within int range.
+inline constexpr double kMaxStepSeconds = 24 * 60 * 60;
+inline constexpr long long kMaxStepFrames = 24 * 60 * 60 * 60;
+
+// Empty when `value` is a number of seconds from 0 to kMaxStepSeconds; else the problem, naming
+// the value as `what` ("wait must be a number of seconds >= 0, got \"soon\"").
+std::string CheckStepSeconds(const nlohmann::json& value, std::string_view what);
 
 // What a step reports when the runner gives it a turn.
 class StepResult {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Report.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/PlayerPreferences.h"
 #include "game/core/save/SaveManager.h"
@@ -17,7 +18,7 @@ constexpr const char* kKnownKeys = "scene, contentDir, ads, login, clock, seed, 
 
 std::string NonEmptyText(const nlohmann::json& v, const char* key, std::string& out) {
   if (!v.is_string() || v.get_ref<const std::string&>().empty())
-    return fmt::format("options.{} must be a non-empty text, got {}", key, v.dump());
+    return fmt::format("options.{} must be a non-empty text, got {}", key, Ember::DescribeJson(v));
   out = v.get<std::string>();
   return {};
 }
@@ -48,11 +49,11 @@ std::string ParseScenarioOptions(const nlohmann::json& options, ScenarioRunOptio
       auto clock = value.is_string() ? ParseClock(value.get_ref<const std::string&>()) : std::nullopt;
       if (!clock)
         return fmt::format("options.clock must be a local date and time such as \"2026-01-05T09:00\", got {}",
-                           value.dump());
+                           Ember::DescribeJson(value));
       out.clock = clock;
     } else if (key == "seed") {
       if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<long long>() >= 0))
-        return fmt::format("options.seed must be a whole number >= 0, got {}", value.dump());
+        return fmt::format("options.seed must be a whole number >= 0, got {}", Ember::DescribeJson(value));
       out.seed = value.get<std::uint64_t>();
     } else if (key == "preferences" || key == "save") {
       if (!value.is_object()) return fmt::format("options.{} must be a JSON object, got {}", key, value.type_name());

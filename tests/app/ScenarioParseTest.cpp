@@ -11,7 +11,7 @@ namespace {
 
 TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* fragment;  // after "play.json: "
   };
   const Case cases[] = {
@@ -77,15 +77,29 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {.text = R"([{"expect": {"colour": "red"}}])",
        .fragment = "step 1: expect: unknown expectation \"colour\" (known: active, scene, state, text)"},
       {.text = R"([{"expect": {"scene": ""}}])", .fragment = "step 1: expect: scene must be a scene name, got \"\""},
+      // Counts and times within a day: 2^63 frames would wrap to a negative count and end at once.
+      {.text = R"([{"waitFrames": 9223372036854775808}])",
+       .fragment = "step 1: waitFrames must be at most 5184000 (a day of frames), got 9223372036854775808"},
+      {.text = R"([{"waitFrames": 5184001}])", .fragment = "step 1: waitFrames must be at most 5184000"},
+      {.text = R"([{"wait": 86401}])", .fragment = "step 1: wait must be at most 86400 seconds (a day), got 86401"},
+      {.text = R"([{"waitUntil": {"scene": "A"}, "timeout": 1e9}])",
+       .fragment = "step 1: timeout must be at most 86400 seconds"},
+      {.text = R"([{"wait": 1e400}])", .fragment = "not valid JSON: number overflow parsing '1e400'"},
+      // Past the reader's limits, and values too long to show whole.
+      {.text = std::string(100000, '[') + std::string(100000, ']'), .fragment = "nested deeper than 256 levels"},
+      {.text = "[" + std::string(1u << 20, ' ') + "]", .fragment = "larger than 1 MB"},
+      {.text = R"([{"wait": ")" + std::string(500000, 'x') + "\"}]",
+       .fragment = "step 1: wait must be a number of seconds >= 0, got \"xxx"},
   };
   ScenarioKinds kinds = BuiltInScenarioKinds();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     ScenarioParseResult r = ParseScenarioText(c.text, "play.json", kinds);
     EXPECT_FALSE(r.scenario);
     EXPECT_EQ(r.error.rfind("play.json: ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    EXPECT_LE(r.error.size(), 200u) << r.error.substr(0, 300);
   }
 }
 
@@ -187,6 +201,22 @@ TEST(ParseScenario, AcceptsKindsRegisteredLater) {
   ScenarioParseResult orphan =
       ParseScenarioText(R"([{"expect": {"brightness": 2, "scene": "A"}}])", "play.json", kinds);
   EXPECT_NE(orphan.error.find("unknown expectation \"brightness\""), std::string::npos) << orphan.error;
+}
+
+TEST(ParseScenario, AcceptsWaitsOfUpToADay) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  ScenarioParseResult r = ParseScenarioText(
+      R"([{"waitFrames": 5184000}, {"wait": 86400}, {"waitUntil": {"scene": "A"}, "timeout": 86400}])", "play.json",
+      kinds);
+  ASSERT_TRUE(r.scenario) << r.error;
+  EXPECT_EQ(r.scenario->steps.size(), 3u);
+}
+
+TEST(LoadScenarioFile, RefusesAnEndlessFileAtOnce) {
+  ScenarioKinds kinds = BuiltInScenarioKinds();
+  ScenarioParseResult r = LoadScenarioFile("/dev/zero", kinds);
+  EXPECT_FALSE(r.scenario);
+  EXPECT_EQ(r.error, "/dev/zero: the file is larger than 1 MB");
 }
 
 TEST(LoadScenarioFile, NamesAMissingFile) {

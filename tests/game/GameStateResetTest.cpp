@@ -22,10 +22,7 @@ namespace {
 Ember::Camera* NoCamera() { return nullptr; }
 
 TEST(GameStateReset, EveryFixtureResetPutsTheGameBackAsANewRunFindsIt) {
-  TempDataDir dir;
-  FaultyFs fs;
   Ember::ManualClock clock{Ember::DateTime{2030, 1, 2, 3, 4, 5, 0}};
-  SaveManager::Open(fs, dir.Path());
   LivePlayerData().goldCoin = 777;
   int published = 0;
   Ember::Subscription coins = PlayerManager::coinSubject.Subscribe([&](int) { ++published; });
@@ -36,7 +33,6 @@ TEST(GameStateReset, EveryFixtureResetPutsTheGameBackAsANewRunFindsIt) {
   // What the game's test main added to every fixture's reset, run the way a fixture runs it.
   Ember::Testing::ResetProcessState();
 
-  EXPECT_FALSE(SaveManager::IsOpen());
   EXPECT_EQ(LivePlayerData().goldCoin, 0);
   EXPECT_EQ(PlayerManager::coinSubject.SubscriberCount(), 0u);
   EXPECT_EQ(PlayerManager::developPointSubject.SubscriberCount(), 0u);

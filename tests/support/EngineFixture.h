@@ -2,7 +2,7 @@
 // The one way tests run frames. A fresh engine ticked at 1/60 s; "run N seconds" rounded by one
 // rule (FramesFor); a Recorder component that journals every hook; and the process-wide state
 // that outlives an engine (the component registry, and what a test program adds, such as the
-// game's singletons and save file) reset before the engine is made and after it is gone, so no
+// game's singletons and live state) reset before the engine is made and after it is gone, so no
 // test sees another's.
 //
 // Module fixtures derive from EngineFixture for their own set-up (a canvas, a service, content of

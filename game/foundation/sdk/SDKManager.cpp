@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/sdk/QuenloSDK.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 namespace Vesmark {
 
@@ -17,8 +18,7 @@ namespace {
 // test's engine never sees another's.
 class SDKHolder : public Ember::EngineModule {
  public:
-  explicit SDKHolder(Ember::Engine& engine)
-      : sdk(std::make_unique<QuenloSDK>(engine, SDKSettings::Load(engine.GetResources()))) {}
+  explicit SDKHolder(Ember::Engine& engine) : sdk(std::make_unique<QuenloSDK>(engine, SDKSettings::Of(engine))) {}
   std::unique_ptr<BaseSDK> sdk;
 };
 

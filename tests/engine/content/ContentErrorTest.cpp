@@ -179,6 +179,19 @@ const std::vector<ErrorCase>& Cases() {
        .asTemplate = false,
        .prefix = false,
        .wholeScene = true},
+      // Deep enough that copying the value or writing it into the error line would overflow the
+      // stack: the reader stops at the limit instead.
+      {.what = "value nested past the depth limit",
+       .object = R"({"name": "Root", "components": [{"type": "ContentSpinner", "fields": {"tags": )" +
+                 std::string(100000, '[') + std::string(100000, ']') + "}}]}",
+       .error = "{doc}: nested deeper than 256 levels",
+       .asTemplate = true},
+      {.what = "document past the size limit",
+       .object = R"({"name": "Root", "tag": ")" + std::string(16u << 20, 'x') + "\"}",
+       .error = "{doc}: the file is larger than 16 MB",
+       .asTemplate = true,
+       .prefix = false,
+       .wholeScene = true},
   };
   return cases;
 }
@@ -313,6 +326,32 @@ TEST_F(ContentErrors, TemplateInstantiateFailsWithOneLineAndLeavesNoObject) {
     }
   }
   EXPECT_GT(tested, 5);
+}
+
+// The content check's way in: the same refusal as the load, and nothing built, kept or run,
+// whether the document loads or not.
+TEST_F(ContentErrors, CheckingADocumentGivesTheLoadersLineAndLeavesNothing) {
+  std::filesystem::path scene = content.Path() / "scenes" / "Case.json";
+  int templates = 0;
+  for (const ErrorCase& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    WriteCase(c);
+    log_.Clear();
+    ExpectLine(engine.Scenes().CheckScene("Case"), Expand(c.error, content.Path(), scene), c.prefix);
+    if (c.asTemplate) {
+      std::string name = fmt::format("Checked{}", ++templates);
+      content.Write("templates/" + name + ".json", c.object);
+      std::filesystem::path doc = content.Path() / "templates" / (name + ".json");
+      ExpectLine(engine.GetResources().CheckTemplate(name), Expand(c.error, content.Path(), doc), c.prefix);
+    }
+    EXPECT_EQ(log_.Texts(LogLevel::Error), std::vector<std::string>{});  // the caller reports it
+    ExpectNothingLeft();
+  }
+  content.WriteScene("Good", nlohmann::json::parse(R"({"objects": [{"template": "Gunner"},
+      {"name": "Watch", "components": [{"type": "ContentRecorder", "fields": {"target": {"ref": "Gunner/Gun"}}}]}]})"));
+  EXPECT_EQ(engine.Scenes().CheckScene("Good"), "");
+  EXPECT_EQ(engine.GetResources().CheckTemplate("Gunner"), "");
+  ExpectNothingLeft();
 }
 
 TEST_F(ContentErrors, TemplateReferencesAreRelativeToTheTemplateRoot) {

@@ -349,10 +349,10 @@ TEST_F(SaveFileStoreBothBroken, RefusesEveryWriteUntilPreserved) {
 
 TEST_F(SaveFileStoreBothBroken, PreserveMovesBothAsideThenWritesWork) {
   SaveFileStore store = OpenStore();
-  std::optional<std::filesystem::path> moved = store.PreserveUnreadable("unreadable-20261226");
-  ASSERT_TRUE(moved.has_value());
-  EXPECT_EQ(*moved, Folder() / "save.json.unreadable-20261226");
-  EXPECT_EQ(ReadBytes(*moved), "{\"gold\": {\"type\": \"int\", \"val");
+  Result<std::filesystem::path> moved = store.PreserveUnreadable("unreadable-20261226");
+  ASSERT_TRUE(moved.ok());
+  EXPECT_EQ(moved.value(), Folder() / "save.json.unreadable-20261226");
+  EXPECT_EQ(ReadBytes(moved.value()), "{\"gold\": {\"type\": \"int\", \"val");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.unreadable-20261226"), "not json at all");
   EXPECT_EQ(store.GetStatus(), Status::Fresh);
 
@@ -365,9 +365,9 @@ TEST_F(SaveFileStoreBothBroken, PreserveMovesBothAsideThenWritesWork) {
 TEST_F(SaveFileStoreBothBroken, PreserveNeverReplacesAnEarlierPreservedFile) {
   WriteBytes(Folder() / "save.json.aside", "first casualty");
   SaveFileStore store = OpenStore();
-  std::optional<std::filesystem::path> moved = store.PreserveUnreadable("aside");
-  ASSERT_TRUE(moved.has_value());
-  EXPECT_EQ(*moved, Folder() / "save.json.aside-2");
+  Result<std::filesystem::path> moved = store.PreserveUnreadable("aside");
+  ASSERT_TRUE(moved.ok());
+  EXPECT_EQ(moved.value(), Folder() / "save.json.aside-2");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.aside"), "first casualty");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.aside-2"), "not json at all");
 }
@@ -391,7 +391,7 @@ TEST_F(SaveFileStoreBothBroken, FailedPreserveStaysUnreadable) {
     SaveFileStore store = OpenStore();
     faulty_.ClearFaults();
     faulty_.Inject({.op = FsOp::Rename, .pathEnding = c.failingRename});
-    EXPECT_FALSE(store.PreserveUnreadable("aside").has_value());
+    EXPECT_FALSE(store.PreserveUnreadable("aside").ok());
     EXPECT_EQ(store.GetStatus(), Status::Unreadable);
     EXPECT_FALSE(store.Save("gold", 1));
     EXPECT_EQ(ReadBytes(MainPath()), "{\"gold\": {\"type\": \"int\", \"val");
@@ -403,7 +403,7 @@ TEST_F(SaveFileStoreBothBroken, PreserveRejectsSuffixesThatAreNotPlainNames) {
   SaveFileStore store = OpenStore();
   for (const char* suffix : {"", "../elsewhere", "tmp", "bak", "bak.tmp"}) {
     SCOPED_TRACE(suffix);
-    EXPECT_FALSE(store.PreserveUnreadable(suffix).has_value());
+    EXPECT_FALSE(store.PreserveUnreadable(suffix).ok());
   }
   ExpectUntouched();
 }
@@ -422,16 +422,82 @@ TEST_F(SaveFileStoreUnreadable, MissingMainWithBrokenBackupIsUnreadable) {
   EXPECT_EQ(store.GetStatus(), Status::Unreadable);
   EXPECT_FALSE(store.Save("gold", 1));
   EXPECT_EQ(ReadBytes(BackupPath()), "{");
-  ASSERT_TRUE(store.PreserveUnreadable("aside").has_value());
+  ASSERT_TRUE(store.PreserveUnreadable("aside").ok());
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.aside"), "{");
 }
 
 TEST_F(SaveFileStoreUnreadable, PreserveOnAHealthyStoreDoesNothing) {
   WriteTwoGenerations();
   SaveFileStore store = OpenStore();
-  EXPECT_FALSE(store.PreserveUnreadable("aside").has_value());
+  EXPECT_FALSE(store.PreserveUnreadable("aside").ok());
   EXPECT_EQ(Names(), (std::vector<std::string>{"save.json", "save.json.bak"}));
   EXPECT_EQ(store.GetStatus(), Status::Loaded);
+}
+
+// The one keeper of unusable saves, for the store and the game alike: which files move, under
+// which name, and that the renames are flushed.
+TEST_F(SaveFileStoreUnreadable, MoveSaveFilesAsideKeepsAPairUnderOneFreeName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // each file holds its own name
+    AsideFiles which;
+    const char* returned;
+    std::vector<std::pair<std::string, std::string>> after;  // name, contents
+  };
+  const Case cases[] = {
+      {.what = "both move under one suffix",
+       .before = {"save.json", "save.json.bak"},
+       .which = AsideFiles::MainAndBackup,
+       .returned = "save.json.kept",
+       .after = {{"save.json.bak.kept", "save.json.bak"}, {"save.json.kept", "save.json"}}},
+      {.what = "the backup stays where it is, in use",
+       .before = {"save.json", "save.json.bak"},
+       .which = AsideFiles::MainOnly,
+       .returned = "save.json.kept",
+       .after = {{"save.json.bak", "save.json.bak"}, {"save.json.kept", "save.json"}}},
+      {.what = "only a backup: where it went is returned",
+       .before = {"save.json.bak"},
+       .which = AsideFiles::MainAndBackup,
+       .returned = "save.json.bak.kept",
+       .after = {{"save.json.bak.kept", "save.json.bak"}}},
+      {.what = "a suffix taken by an earlier kept backup is skipped for the main file too",
+       .before = {"save.json", "save.json.bak.kept"},
+       .which = AsideFiles::MainOnly,
+       .returned = "save.json.kept-2",
+       .after = {{"save.json.bak.kept", "save.json.bak.kept"}, {"save.json.kept-2", "save.json"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    for (const std::string& name : c.before) WriteBytes(Folder() / name, name);
+    faulty_.ClearCalls();
+
+    Result<std::filesystem::path> moved = MoveSaveFilesAside(faulty_, MainPath(), "kept", c.which);
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    EXPECT_EQ(moved.value(), Folder() / c.returned);
+    std::vector<std::string> names;
+    for (const auto& [name, contents] : c.after) {
+      names.push_back(name);
+      EXPECT_EQ(ReadBytes(Folder() / name), contents) << name;
+    }
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(faulty_.CountCalls(FsOp::SyncDirectory), 1) << "the new names are flushed";
+  }
+}
+
+TEST_F(SaveFileStoreUnreadable, MoveSaveFilesAsideSaysWhyItMovedNothing) {
+  std::filesystem::create_directories(Folder());
+  WriteBytes(MainPath(), "main");
+  Result<std::filesystem::path> badName = MoveSaveFilesAside(faulty_, MainPath(), "bak", AsideFiles::MainOnly);
+  ASSERT_FALSE(badName.ok());
+  EXPECT_NE(badName.error().find("'bak' is not a plain name"), std::string::npos) << badName.error();
+
+  faulty_.Inject({.op = FsOp::Rename, .pathEnding = "save.json"});
+  Result<std::filesystem::path> failed = MoveSaveFilesAside(faulty_, MainPath(), "kept", AsideFiles::MainOnly);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("cannot move " + MainPath().string()), std::string::npos) << failed.error();
+  EXPECT_EQ(Names(), std::vector<std::string>{"save.json"});
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ void ExpectUnregistered(const void* registered, const char* what) {
 }  // namespace
 
 void ResetGameState() {
-  SaveManager::Close();
   LivePlayerData() = PlayerData{};
   // A new subject drops the old one's subscribers, which may belong to a finished test.
   PlayerManager::coinSubject = Ember::Subject<int>{};

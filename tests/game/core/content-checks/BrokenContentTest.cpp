@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameComponents.h"
 #include "game/core/content-checks/ContentValidator.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
 #include "tests/support/TempContent.h"
@@ -334,8 +337,10 @@ class ContentCopy {
 // What `vesmark --check-content DIR` runs: an engine over the folder, then the validator through
 // the engine's content path, starting from the "SYS Data Manager" template.
 ContentCheckReport CheckFolder(const std::filesystem::path& dir) {
+  Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+  RegisterGameComponents(Ember::ComponentRegistry::Global());
   Ember::Engine engine{Ember::EngineOptions{.contentDir = dir}};
-  return ContentValidator().CheckContent(engine.GetResources());
+  return ContentValidator().CheckContent(engine);
 }
 
 TEST(ContentValidator, TheFolderCheckPassesTheShippedContentAndNamesEachBrokenRuleFromDisk) {

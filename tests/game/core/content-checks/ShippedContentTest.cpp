@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameComponents.h"
 #include "game/core/content-checks/ContentValidator.h"
 #include "game/foundation/base/LayerMaskUtils.h"
 #include "game/foundation/base/StringManager.h"
@@ -57,10 +60,16 @@ std::vector<ContentProblem>* ShippedContent::readProblems_ = nullptr;
 TEST_F(ShippedContent, ReadsAndValidatesWithoutAProblem) {
   for (const auto& p : *readProblems_) ADD_FAILURE() << p.Line();
   Ember::LogCapture log;
+  // The scenes and templates are loaded with every type the game registers, as in the app.
+  Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+  RegisterGameComponents(Ember::ComponentRegistry::Global());
   Ember::Engine engine({1, Testing::ShippedContentDir()});
-  ContentCheckReport report = ContentValidator().CheckContent(engine.GetResources());
+  ContentCheckReport report = ContentValidator().CheckContent(engine);
   for (const auto& p : report.problems) ADD_FAILURE() << p.Line();
+  EXPECT_TRUE(report.CanStart());
   EXPECT_EQ(report.documents, 4);  // the four configuration assets
+  EXPECT_GE(report.scenes, 3);
+  EXPECT_GE(report.templates, 4);
   EXPECT_EQ(report.weapons, static_cast<int>(g().allWeaponList.size()));
   EXPECT_EQ(report.levels, CampaignLevels());
   EXPECT_EQ(report.challengeLevels, ChallengeLevels());
@@ -68,8 +77,10 @@ TEST_F(ShippedContent, ReadsAndValidatesWithoutAProblem) {
   // yet present.
   EXPECT_GE(report.referencesNotYetPresent, CampaignLevels() + ChallengeLevels() + 1);
   EXPECT_EQ(log.Count(Ember::LogLevel::Warning) + log.Count(Ember::LogLevel::Error), 0);
-  // The start-up check logs nothing for it.
-  EXPECT_EQ(ContentValidator::CheckAndLog(engine.GetResources()), 0);
+  // The start-up check lets the game start and logs nothing for it.
+  Ember::Engine startEngine({1, Testing::ShippedContentDir()});
+  EXPECT_TRUE(ContentValidator::CheckAtStart(startEngine));
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning) + log.Count(Ember::LogLevel::Error), 0);
 }
 
 TEST_F(ShippedContent, OnceTheBattleShipsItsMissingScenesAndTemplatesFail) {

@@ -6,6 +6,7 @@
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/device/HapticManager.h"
 #include "tests/game/core/hub/StartupTestSupport.h"
+#include "tests/support/TempContent.h"
 
 namespace Vesmark::Testing {
 namespace {
@@ -202,6 +203,49 @@ TEST_F(StartupTest, AMissingTutorialChildIsNamedAndCountsAsTheGuideOff) {
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "has no child \"NoviceGuideManager\""));
   EXPECT_TRUE(hub->CanSaveShop());
   EXPECT_TRUE(hub->IsStartRecordTime());
+}
+
+// Without its configuration the log-in would hold a returning player's save against a new
+// asset's version ("") and start them over. The hub leaves the save as it is and ends the run.
+TEST(GameLogInRefused, WithoutItsConfigurationTheSaveStaysAsItIsAndTheRunEnds) {
+  auto& registry = Ember::ComponentRegistry::Global();
+  Ember::RegisterEngineComponents(registry);
+  RegisterSaveComponents(registry);
+  RegisterHubComponents(registry);
+  TempDataDir dir;
+  FaultyFs fs;
+  SaveManager save(fs, dir.Path());
+  PlayerData& data = LivePlayerData();
+  data = PlayerData{};
+  data.Reset(SmallCatalogue());
+  data.isFirstEnterGame = false;
+  data.goldCoin = 4321;
+  ASSERT_TRUE(data.Save());
+  ASSERT_TRUE(data.Save());  // the second replacement keeps the first as the backup
+  data = PlayerData{};
+  const std::string saved = ReadBytes(dir / SaveManager::kFileName);
+  const std::string backup = ReadBytes(dir / (std::string(SaveManager::kFileName) + ".bak"));
+  ASSERT_NE(backup, "<missing>");
+  const int writes = fs.CountCalls(FsOp::Write);
+
+  Ember::Testing::TempContent content;
+  content.CopyFrom(VESMARK_CONTENT_DIR);
+  content.Remove("config/GlobalData.json");
+  Ember::LogCapture log;
+  {
+    Ember::Engine engine{Ember::EngineOptions{.contentDir = content.Path()}};
+    Ember::GameObject* root = engine.CreateUnbornObject("GameManager", nullptr, &engine.ActiveScene());
+    GameManager* hub = root->AddComponent<GameManager>();
+    engine.Birth(*root);
+    EXPECT_FALSE(hub->isLog);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_FALSE(SaveManager::SaveCurrency(1, 1)) << "a write after the refused log-in";
+    EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "cannot log in: the configuration could not be read"));
+  }
+  EXPECT_EQ(fs.CountCalls(FsOp::Write), writes);
+  EXPECT_EQ(ReadBytes(dir / SaveManager::kFileName), saved);
+  EXPECT_EQ(ReadBytes(dir / (std::string(SaveManager::kFileName) + ".bak")), backup);
+  LivePlayerData() = PlayerData{};
 }
 
 }  // namespace

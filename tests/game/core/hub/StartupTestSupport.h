@@ -101,6 +101,7 @@ struct StartupFiles {
   TempDataDir dir;
   FaultyFs fs;
   Ember::LogCapture log;
+  SaveManager save{fs, dir.Path()};
 };
 
 class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture {
@@ -113,14 +114,10 @@ class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture
     RegisterAudioManagerComponents(registry);  // the log-in applies the settings to these services
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
-    SaveManager::Open(fs, dir.Path());
     // The shipped guide is off until the guide engine lands; these tests are about its gates.
     DataManager::GlobalData().isCloseGuide = false;
   }
-  ~StartupTest() override {
-    SaveManager::Close();
-    LivePlayerData() = PlayerData{};
-  }
+  ~StartupTest() override { LivePlayerData() = PlayerData{}; }
 
   const GlobalData& Config() { return DataManager::GlobalData(); }
 
