@@ -18,30 +18,33 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/GameComponents.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::App {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using Ember::Testing::kFrame;
+
+// Made before the engine, so it hears everything the engine says.
+struct ScreenLog {
+  Ember::LogCapture log;
+};
 
 // The shipped opening scene on a first launch (no preferences file: no consent yet).
-class OpeningScreen : public testing::Test {
+class OpeningScreen : protected ScreenLog, public Ember::Testing::EngineFixture {
  protected:
-  OpeningScreen() {
+  OpeningScreen() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
     Vesmark::RegisterGameComponents(Ember::ComponentRegistry::Global());
     EXPECT_TRUE(engine.Scenes().LoadScene("SC Opening"));
     Seconds(2);  // the title appears, then the dialog
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFrame) engine.Tick(kFrame);
   }
   void Tap(const std::string& path) {
     auto* rect = engine.Find(path)->GetComponent<Ember::RectTransform>();
     auto& events = engine.GetModule<Ember::EventSystem>();
     Ember::Vec2 at = Ember::RectTransformUtility::ScreenCenter(*rect);
     events.InjectPointerDown(0, at);
-    engine.Tick(kFrame);
+    Frames(1);
     events.InjectPointerUp(0, at);
     Seconds(1);
   }
@@ -64,8 +67,6 @@ class OpeningScreen : public testing::Test {
     return false;
   }
 
-  Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{1, VESMARK_CONTENT_DIR}};
   ScreenReader screen = ScreenReader::ForGame();
 };
 
@@ -139,7 +140,7 @@ TEST(ScreenReader, AScreenWithoutControlsHasNothingToPress) {
   Ember::Engine engine;
   engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena"));
   engine.CreateObject("Track");
-  engine.Tick(kFrame);
+  Ember::Testing::RunFrames(engine, 1);
   ScreenReader screen;
   EXPECT_TRUE(screen.ReachableControls(engine).empty());
   EXPECT_FALSE(screen.WaitingDialog(engine));

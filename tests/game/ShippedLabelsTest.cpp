@@ -12,6 +12,7 @@
 #include "game/GameComponents.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
 #include "tests/support/DocumentLabels.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/RealFont.h"
 
 namespace Vesmark {
@@ -21,9 +22,9 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kRealFont =
     ::testing::AddGlobalTestEnvironment(new Ember::Testing::RealFontRequired);
 
-class ShippedLabels : public ::testing::Test {
+class ShippedLabels : public Ember::Testing::StateFixture {
  protected:
-  static void SetUpTestSuite() {
+  ShippedLabels() {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
     RegisterGameComponents(Ember::ComponentRegistry::Global());
   }

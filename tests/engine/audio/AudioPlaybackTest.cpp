@@ -49,6 +49,8 @@ TEST_F(AudioPlayback, TheSilentBackendAdvancesPlaybackByTheFramesRealTime) {
 TEST_F(AudioPlayback, UnevenFrameTimesAddUpWithoutDrift) {
   AudioSource& s = MakeSource(ConstantClip("long", 0.5f, kMixRate * 10));
   s.Play();
+  // Frame times that are no multiple of the mixing period, on purpose: the rounding of each must
+  // not add up.
   for (int i = 0; i < 300; ++i) engine.Tick(i % 3 == 0 ? 0.007 : 0.0215);
   const double elapsed = engine.GetTime().UnscaledTime();
   EXPECT_NEAR(mixer.MixedFrames(), elapsed * kMixRate, 1.0);
@@ -71,8 +73,7 @@ TEST_F(AudioPlayback, PlaybackContinuesWhileTheTimeScaleIsZero) {
 
 TEST_F(AudioPlayback, AMixerMadeDuringAFrameCountsThatWholeFrame) {
   Engine fresh;
-  fresh.Tick(kFrame);
-  fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 2);
   // The first sound of the run is played from inside a frame: the mixer does not exist yet.
   struct Player : Component {
     std::shared_ptr<const AudioClip> clip;
@@ -87,10 +88,10 @@ TEST_F(AudioPlayback, AMixerMadeDuringAFrameCountsThatWholeFrame) {
   auto* player = fresh.CreateObject("Player")->AddComponent<Player>();
   player->clip = ConstantClip("tenth", 0.5f, kTenth);
   ASSERT_EQ(fresh.FindModule<AudioMixer>(), nullptr);
-  fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 1);
   ASSERT_TRUE(player->played);
   EXPECT_NEAR(player->played->Time(), static_cast<double>(kFramesPerTick) / kMixRate, 1e-6);
-  for (int i = 0; i < 5; ++i) fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 5);
   EXPECT_FALSE(player->played->IsPlaying());
 }
 
@@ -305,7 +306,7 @@ TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {
   Frames(1);
   EXPECT_FALSE(s.IsPlaying());
   // A stall of several seconds advances playback but does not pile up latency in the queue.
-  engine.Tick(3.0);
+  Frames(1, 3.0);
   EXPECT_FALSE(mixer.UseDevice(false));
   EXPECT_STREQ(mixer.BackendName(), "silent");
 }

@@ -216,24 +216,27 @@ TEST_F(PhysicsContacts, SideLeavingMidContactEndsThePairCleanly) {
     Journal nextSteps;  // and the steps after it
   };
   const std::vector<LeaveCase> cases = {
-      {"collider disabled",
-       [](Engine&, GameObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
-       {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"},
-       {}},
-      {"object deactivated", [](Engine&, GameObject& p) { p.SetActive(false); }, {"wall.CollisionExit:Probe"}, {}},
-      {"object destroyed now",
-       [](Engine& e, GameObject& p) { e.DestroyImmediate(&p); },
-       {"wall.CollisionExit:Probe"},
-       {}},
-      {"object destroyed at the end of the frame",
-       [](Engine& e, GameObject& p) { e.Destroy(&p); },
-       {},
-       {"wall.CollisionExit:Probe"}},
+      {.name = "collider disabled",
+       .leave = [](Engine&, GameObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
+       .atOnce = {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"},
+       .nextSteps = {}},
+      {.name = "object deactivated",
+       .leave = [](Engine&, GameObject& p) { p.SetActive(false); },
+       .atOnce = {"wall.CollisionExit:Probe"},
+       .nextSteps = {}},
+      {.name = "object destroyed now",
+       .leave = [](Engine& e, GameObject& p) { e.DestroyImmediate(&p); },
+       .atOnce = {"wall.CollisionExit:Probe"},
+       .nextSteps = {}},
+      {.name = "object destroyed at the end of the frame",
+       .leave = [](Engine& e, GameObject& p) { e.Destroy(&p); },
+       .atOnce = {},
+       .nextSteps = {"wall.CollisionExit:Probe"}},
       // Its collider stays as a static one, and two static colliders never touch.
-      {"rigidbody disabled",
-       [](Engine&, GameObject& p) { p.GetComponent<Rigidbody>()->SetEnabled(false); },
-       {},
-       {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"}},
+      {.name = "rigidbody disabled",
+       .leave = [](Engine&, GameObject& p) { p.GetComponent<Rigidbody>()->SetEnabled(false); },
+       .atOnce = {},
+       .nextSteps = {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"}},
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,18 +266,24 @@ TEST_F(PhysicsContacts, SideEndingThePairInsideItsEnterGetsTheOnlyExit) {
   };
   const std::vector<EndCase> cases = {
       // The other side never heard the enter, so it gets no exit either.
-      {"first side disables its collider", true, false, {"mine.CollisionEnter:Probe", "mine.CollisionExit:Probe"}},
-      {"first side destroys itself", true, true, {"mine.CollisionEnter:Probe"}},
+      {.name = "first side disables its collider",
+       .enderFirst = true,
+       .destroy = false,
+       .expected = {"mine.CollisionEnter:Probe", "mine.CollisionExit:Probe"}},
+      {.name = "first side destroys itself",
+       .enderFirst = true,
+       .destroy = true,
+       .expected = {"mine.CollisionEnter:Probe"}},
       // The other side heard the enter first, so it gets the exit.
-      {"second side disables its collider",
-       false,
-       false,
-       {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine",
-        "mine.CollisionExit:Probe"}},
-      {"second side destroys itself",
-       false,
-       true,
-       {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine"}},
+      {.name = "second side disables its collider",
+       .enderFirst = false,
+       .destroy = false,
+       .expected = {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine",
+                    "mine.CollisionExit:Probe"}},
+      {.name = "second side destroys itself",
+       .enderFirst = false,
+       .destroy = true,
+       .expected = {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine"}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);

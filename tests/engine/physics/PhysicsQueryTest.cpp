@@ -81,159 +81,189 @@ class PhysicsQuery : public PhysicsFixture {
 
 TEST_F(PhysicsQuery, TableOfQueries) {
   const std::vector<QueryCase> cases = {
-      {"closest ray stops at the first wall",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({0, 1, 0}, kForward));
-       },
-       {{"WallA", 4.5f}}},
-      {"closest ray with a mask skips other layers",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(2)));
-       },
-       {{"WallB", 9.5f}}},
-      {"closest ray may hit a trigger",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3)));
-       },
-       {{"Zone", 6}}},
-      {"closest ray ignoring triggers passes through the zone",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3) | Layer(2), QueryTriggers::Ignore));
-       },
-       {{"WallB", 9.5f}}},
-      {"all hits along a ray in order, triggers included",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 0}, kForward, 20));
-       },
-       {{"WallA", 4.5f}, {"Zone", 6}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
-      {"all hits ignoring triggers",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 0}, kForward, 20, kAllLayers, QueryTriggers::Ignore));
-       },
-       {{"WallA", 4.5f}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
-      {"all hits through a mask of two layers",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 0}, kForward, 20, Layer(2) | Layer(6)));
-       },
-       {{"WallB", 9.5f}, {"Soldier", 14.5f}}},
-      {"all hits end at the maximum distance",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 0}, kForward, 5));
-       },
-       {{"WallA", 4.5f}}},
-      {"a ray does not see the shape it starts in",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 5}, kForward, 20));
-       },
-       {{"Zone", 1}, {"WallB", 4.5f}, {"Soldier", 9.5f}}},
-      {"a ray hits a capsule",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({3, 1, -5}, kForward, 10));
-       },
-       {{"Post", 4.5f}}},
-      {"a ray hits a convex hull (its margin adds a centimetre)",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({-3, 1, -5}, kForward, 10));
-       },
-       {{"Hull", 4.49f}},
-       0.015f},
-      {"a downward ray with no direction length is normalised",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({20, 5, 20}, {0, -7, 0}));
-       },
-       {{"Ground", 5}}},
-      {"a zero direction finds nothing",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({0, 1, 0}, {}));
-       },
-       {}},
-      {"a body's colliders are hit once each, nearest first",
-       [](PhysicsWorld& w) {
-         return Names(w.RaycastAll({-10, 1, -10}, kForward, 30));
-       },
-       {{"TankRear", 8}, {"TankFront", 11}}},
-      {"a closest ray names the child collider it hit",
-       [](PhysicsWorld& w) {
-         return Names(w.Raycast({-10, 1, 10}, -kForward, 30, Layer(7)));
-       },
-       {{"TankFront", 8}}},
-      {"sphere cast starting inside a kinematic body reports it first at zero",
-       [](PhysicsWorld& w) {
-         return Names(w.SphereCastAll({-10, 1, -1.5f}, 0.3f, kForward, 10, Layer(7)));
-       },
-       {{"TankRear", 0}, {"TankFront", 2.2f}}},
-      {"sphere cast: hits at the centre's travel, triggers and bodies included",
-       [](PhysicsWorld& w) {
-         return Names(w.SphereCastAll({0, 1, 0}, 0.5f, kForward, 20));
-       },
-       {{"WallA", 4}, {"Zone", 5.5f}, {"WallB", 9}, {"Soldier", 14}}},
-      {"sphere cast starting inside the ball reports it first at zero",
-       [](PhysicsWorld& w) {
-         return Names(w.SphereCastAll({0, 1, -3}, 0.5f, kForward, 10, Layer(1) | Layer(2)));
-       },
-       {{"Ball", 0}, {"WallA", 7}}},
-      {"box cast starting across a wall and the zone: both at zero, in creation order",
-       [](PhysicsWorld& w) {
-         return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 20));
-       },
-       {{"WallA", 0}, {"Zone", 0}, {"WallB", 3.4f}, {"Soldier", 8.4f}}},
-      {"box cast with zero distance reports only the start overlaps",
-       [](PhysicsWorld& w) {
-         return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 0));
-       },
-       {{"WallA", 0}, {"Zone", 0}}},
-      {"box cast ignoring triggers",
-       [](PhysicsWorld& w) {
-         return Names(w.BoxCastAll({0, 1, 0}, {0.5f, 0.5f, 0.5f}, kForward, Quat::Identity(), 12, kAllLayers,
-                                   QueryTriggers::Ignore));
-       },
-       {{"WallA", 4}, {"WallB", 9}}},
-      {"turned box cast leads with its edge (rounded by the box margin)",
-       [](PhysicsWorld& w) {
-         return Names(w.BoxCastAll({0, 1, 0}, {0.5f, 0.5f, 0.5f}, kForward, Quat::Euler(0, 45, 0), 5));
-       },
-       {{"WallA", 4.5f - 0.7071f}},
-       0.03f},
-      {"equal distances tie by creation order, not by position",
-       [](PhysicsWorld& w) {
-         return Names(w.BoxCastAll({11, 1, 0}, {2, 0.5f, 0.5f}, kForward, Quat::Identity(), 10));
-       },
-       {{"TwinEarly", 4}, {"TwinLate", 4}}},
-      {"overlap sphere lists what it touches, in creation order",
-       [](PhysicsWorld& w) {
-         return Names(w.OverlapSphere({0, 1, 6}, 0.6f));
-       },
-       {{"WallA", 0}, {"Zone", 0}}},
-      {"overlap sphere ignoring triggers",
-       [](PhysicsWorld& w) {
-         return Names(w.OverlapSphere({0, 1, 6}, 0.6f, kAllLayers, QueryTriggers::Ignore));
-       },
-       {{"WallA", 0}}},
-      {"overlap sphere through a mask",
-       [](PhysicsWorld& w) {
-         return Names(w.OverlapSphere({0, 1, 6}, 0.6f, Layer(3)));
-       },
-       {{"Zone", 0}}},
-      {"a sphere a centimetre short of a wall overlaps nothing",
-       [](PhysicsWorld& w) {
-         return Names(w.OverlapSphere({0, 1, 3.99f}, 0.5f));
-       },
-       {}},
-      {"check sphere true on a matching layer",
-       [](PhysicsWorld& w) {
-         return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(1)));
-       },
-       {{"true", 0}}},
-      {"check sphere false on another layer",
-       [](PhysicsWorld& w) {
-         return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(2)));
-       },
-       {}},
-      {"check sphere finds a kinematic body",
-       [](PhysicsWorld& w) {
-         return Bool(w.CheckSphere({0, 1, 15.8f}, 0.5f, Layer(6)));
-       },
-       {{"true", 0}}},
+      {.name = "closest ray stops at the first wall",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({0, 1, 0}, kForward));
+           },
+       .expected = {{"WallA", 4.5f}}},
+      {.name = "closest ray with a mask skips other layers",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(2)));
+           },
+       .expected = {{"WallB", 9.5f}}},
+      {.name = "closest ray may hit a trigger",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3)));
+           },
+       .expected = {{"Zone", 6}}},
+      {.name = "closest ray ignoring triggers passes through the zone",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({0, 1, 0}, kForward, kInfinity, Layer(3) | Layer(2), QueryTriggers::Ignore));
+           },
+       .expected = {{"WallB", 9.5f}}},
+      {.name = "all hits along a ray in order, triggers included",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 0}, kForward, 20));
+           },
+       .expected = {{"WallA", 4.5f}, {"Zone", 6}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
+      {.name = "all hits ignoring triggers",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 0}, kForward, 20, kAllLayers, QueryTriggers::Ignore));
+           },
+       .expected = {{"WallA", 4.5f}, {"WallB", 9.5f}, {"Soldier", 14.5f}}},
+      {.name = "all hits through a mask of two layers",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 0}, kForward, 20, Layer(2) | Layer(6)));
+           },
+       .expected = {{"WallB", 9.5f}, {"Soldier", 14.5f}}},
+      {.name = "all hits end at the maximum distance",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 0}, kForward, 5));
+           },
+       .expected = {{"WallA", 4.5f}}},
+      {.name = "a ray does not see the shape it starts in",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 5}, kForward, 20));
+           },
+       .expected = {{"Zone", 1}, {"WallB", 4.5f}, {"Soldier", 9.5f}}},
+      {.name = "a ray hits a capsule",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({3, 1, -5}, kForward, 10));
+           },
+       .expected = {{"Post", 4.5f}}},
+      {.name = "a ray hits a convex hull (its margin adds a centimetre)",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({-3, 1, -5}, kForward, 10));
+           },
+       .expected = {{"Hull", 4.49f}},
+       .tolerance = 0.015f},
+      {.name = "a downward ray with no direction length is normalised",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({20, 5, 20}, {0, -7, 0}));
+           },
+       .expected = {{"Ground", 5}}},
+      {.name = "a zero direction finds nothing",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({0, 1, 0}, {}));
+           },
+       .expected = {}},
+      {.name = "a body's colliders are hit once each, nearest first",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.RaycastAll({-10, 1, -10}, kForward, 30));
+           },
+       .expected = {{"TankRear", 8}, {"TankFront", 11}}},
+      {.name = "a closest ray names the child collider it hit",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.Raycast({-10, 1, 10}, -kForward, 30, Layer(7)));
+           },
+       .expected = {{"TankFront", 8}}},
+      {.name = "sphere cast starting inside a kinematic body reports it first at zero",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.SphereCastAll({-10, 1, -1.5f}, 0.3f, kForward, 10, Layer(7)));
+           },
+       .expected = {{"TankRear", 0}, {"TankFront", 2.2f}}},
+      {.name = "sphere cast: hits at the centre's travel, triggers and bodies included",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.SphereCastAll({0, 1, 0}, 0.5f, kForward, 20));
+           },
+       .expected = {{"WallA", 4}, {"Zone", 5.5f}, {"WallB", 9}, {"Soldier", 14}}},
+      {.name = "sphere cast starting inside the ball reports it first at zero",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.SphereCastAll({0, 1, -3}, 0.5f, kForward, 10, Layer(1) | Layer(2)));
+           },
+       .expected = {{"Ball", 0}, {"WallA", 7}}},
+      {.name = "box cast starting across a wall and the zone: both at zero, in creation order",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 20));
+           },
+       .expected = {{"WallA", 0}, {"Zone", 0}, {"WallB", 3.4f}, {"Soldier", 8.4f}}},
+      {.name = "box cast with zero distance reports only the start overlaps",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.BoxCastAll({0, 1, 5.5f}, {0.5f, 0.5f, 0.6f}, kForward, Quat::Identity(), 0));
+           },
+       .expected = {{"WallA", 0}, {"Zone", 0}}},
+      {.name = "box cast ignoring triggers",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.BoxCastAll({0, 1, 0}, {0.5f, 0.5f, 0.5f}, kForward, Quat::Identity(), 12, kAllLayers,
+                                       QueryTriggers::Ignore));
+           },
+       .expected = {{"WallA", 4}, {"WallB", 9}}},
+      {.name = "turned box cast leads with its edge (rounded by the box margin)",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.BoxCastAll({0, 1, 0}, {0.5f, 0.5f, 0.5f}, kForward, Quat::Euler(0, 45, 0), 5));
+           },
+       .expected = {{"WallA", 4.5f - 0.7071f}},
+       .tolerance = 0.03f},
+      {.name = "equal distances tie by creation order, not by position",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.BoxCastAll({11, 1, 0}, {2, 0.5f, 0.5f}, kForward, Quat::Identity(), 10));
+           },
+       .expected = {{"TwinEarly", 4}, {"TwinLate", 4}}},
+      {.name = "overlap sphere lists what it touches, in creation order",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.OverlapSphere({0, 1, 6}, 0.6f));
+           },
+       .expected = {{"WallA", 0}, {"Zone", 0}}},
+      {.name = "overlap sphere ignoring triggers",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.OverlapSphere({0, 1, 6}, 0.6f, kAllLayers, QueryTriggers::Ignore));
+           },
+       .expected = {{"WallA", 0}}},
+      {.name = "overlap sphere through a mask",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.OverlapSphere({0, 1, 6}, 0.6f, Layer(3)));
+           },
+       .expected = {{"Zone", 0}}},
+      {.name = "a sphere a centimetre short of a wall overlaps nothing",
+       .run =
+           [](PhysicsWorld& w) {
+             return Names(w.OverlapSphere({0, 1, 3.99f}, 0.5f));
+           },
+       .expected = {}},
+      {.name = "check sphere true on a matching layer",
+       .run =
+           [](PhysicsWorld& w) {
+             return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(1)));
+           },
+       .expected = {{"true", 0}}},
+      {.name = "check sphere false on another layer",
+       .run =
+           [](PhysicsWorld& w) {
+             return Bool(w.CheckSphere({0, 1, 6}, 0.6f, Layer(2)));
+           },
+       .expected = {}},
+      {.name = "check sphere finds a kinematic body",
+       .run =
+           [](PhysicsWorld& w) {
+             return Bool(w.CheckSphere({0, 1, 15.8f}, 0.5f, Layer(6)));
+           },
+       .expected = {{"true", 0}}},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.name);

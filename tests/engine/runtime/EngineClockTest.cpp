@@ -33,7 +33,7 @@ TEST_F(EngineClockTest, OnceStartedAdvancesWithUnscaledTimeOnly) {
   EXPECT_EQ(clock.Now(), start.AddSeconds(3.0));
 
   // A frame that stalls counts in full, as the wall clock would.
-  engine.Tick(2.0);
+  Frames(1, 2.0);
   EXPECT_EQ(clock.Now(), start.AddSeconds(5.0));
 }
 

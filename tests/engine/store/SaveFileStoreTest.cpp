@@ -63,21 +63,21 @@ TEST_F(SaveFileStoreOpen, StartsFreshAndCreatesFolder) {
 TEST_F(SaveFileStoreOpen, RoundTripsEveryTypeThroughTheFile) {
   nlohmann::json record = {{"level", 7}, {"vehicle", "猛虎"}, {"stars", {3, 2, 0}}};
   const std::vector<SaveEntry> entries = {
-      {"int.max", std::numeric_limits<std::int64_t>::max()},
-      {"int.min", std::numeric_limits<std::int64_t>::min()},
-      {"int.beyond32", std::int64_t{1} << 40},
-      {"int.zero", 0},
-      {"float", 0.1},
-      {"float.tiny", 5e-324},
-      {"float.whole", 3.0},  // must not come back as an int
-      {"bool.true", true},
-      {"bool.false", false},
-      {"text.chinese", "装甲战车：第一章「黎明」"},
-      {"text.empty", ""},
-      {"text.quotes", "line\n\"quoted\"\t\\"},
-      {"record", SaveValue::Json(record)},
-      {"record.null", SaveValue::Json(nullptr)},
-      {"钥匙", "中文的键"},
+      {.key = "int.max", .value = std::numeric_limits<std::int64_t>::max()},
+      {.key = "int.min", .value = std::numeric_limits<std::int64_t>::min()},
+      {.key = "int.beyond32", .value = std::int64_t{1} << 40},
+      {.key = "int.zero", .value = 0},
+      {.key = "float", .value = 0.1},
+      {.key = "float.tiny", .value = 5e-324},
+      {.key = "float.whole", .value = 3.0},  // must not come back as an int
+      {.key = "bool.true", .value = true},
+      {.key = "bool.false", .value = false},
+      {.key = "text.chinese", .value = "装甲战车：第一章「黎明」"},
+      {.key = "text.empty", .value = ""},
+      {.key = "text.quotes", .value = "line\n\"quoted\"\t\\"},
+      {.key = "record", .value = SaveValue::Json(record)},
+      {.key = "record.null", .value = SaveValue::Json(nullptr)},
+      {.key = "钥匙", .value = "中文的键"},
   };
   {
     SaveFileStore store = OpenStore();
@@ -135,16 +135,19 @@ TEST_F(SaveFileStoreOpen, FallsBackToBackupWhenMainIsBroken) {
     std::function<void(const std::filesystem::path&)> damage;
   };
   const Case cases[] = {
-      {"truncated mid-file", [](const auto& p) { WriteBytes(p, ReadBytes(p).substr(0, ReadBytes(p).size() / 2)); }},
-      {"empty", [](const auto& p) { WriteBytes(p, ""); }},
-      {"garbage bytes", [](const auto& p) { WriteBytes(p, std::string("\x00\xff\x13garbage", 10)); }},
-      {"not an object", [](const auto& p) { WriteBytes(p, "[1, 2, 3]"); }},
-      {"bare value instead of {type, value}", [](const auto& p) { WriteBytes(p, R"({"gold": 5})"); }},
-      {"unknown type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "integer", "value": 5}})"); }},
-      {"value of the wrong type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": "5"}})"); }},
-      {"int beyond 64 bits",
-       [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
-      {"missing while the backup exists", [](const auto& p) { std::filesystem::remove(p); }},
+      {.what = "truncated mid-file",
+       .damage = [](const auto& p) { WriteBytes(p, ReadBytes(p).substr(0, ReadBytes(p).size() / 2)); }},
+      {.what = "empty", .damage = [](const auto& p) { WriteBytes(p, ""); }},
+      {.what = "garbage bytes", .damage = [](const auto& p) { WriteBytes(p, std::string("\x00\xff\x13garbage", 10)); }},
+      {.what = "not an object", .damage = [](const auto& p) { WriteBytes(p, "[1, 2, 3]"); }},
+      {.what = "bare value instead of {type, value}", .damage = [](const auto& p) { WriteBytes(p, R"({"gold": 5})"); }},
+      {.what = "unknown type",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "integer", "value": 5}})"); }},
+      {.what = "value of the wrong type",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": "5"}})"); }},
+      {.what = "int beyond 64 bits",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
+      {.what = "missing while the backup exists", .damage = [](const auto& p) { std::filesystem::remove(p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,12 +196,12 @@ TEST_F(SaveFileStoreWrite, KeepsPreviousFileWhenAStepFails) {
     FsFault fault;
   };
   const Case cases[] = {
-      {"write fails midway", {.op = FsOp::Write, .pathEnding = "save.json.tmp", .writeBytes = 17}},
-      {"write fails at once", {.op = FsOp::Write, .pathEnding = "save.json.tmp"}},
-      {"flush of the new file fails", {.op = FsOp::SyncFile, .pathEnding = "save.json.tmp"}},
-      {"linking the backup fails", {.op = FsOp::Link}},
-      {"renaming the backup fails", {.op = FsOp::Rename, .pathEnding = "save.json.bak.tmp"}},
-      {"renaming over the main file fails", {.op = FsOp::Rename, .pathEnding = "save.json.tmp"}},
+      {.what = "write fails midway", .fault = {.op = FsOp::Write, .pathEnding = "save.json.tmp", .writeBytes = 17}},
+      {.what = "write fails at once", .fault = {.op = FsOp::Write, .pathEnding = "save.json.tmp"}},
+      {.what = "flush of the new file fails", .fault = {.op = FsOp::SyncFile, .pathEnding = "save.json.tmp"}},
+      {.what = "linking the backup fails", .fault = {.op = FsOp::Link}},
+      {.what = "renaming the backup fails", .fault = {.op = FsOp::Rename, .pathEnding = "save.json.bak.tmp"}},
+      {.what = "renaming over the main file fails", .fault = {.op = FsOp::Rename, .pathEnding = "save.json.tmp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,8 +381,8 @@ TEST_F(SaveFileStoreBothBroken, FailedPreserveStaysUnreadable) {
   // The backup moves first, so a failure never leaves the main name empty with the backup
   // still in place.
   const Case cases[] = {
-      {"the backup cannot move", "save.json.bak", false},
-      {"the main file cannot move", "save.json", true},
+      {.what = "the backup cannot move", .failingRename = "save.json.bak", .backupMoved = false},
+      {.what = "the main file cannot move", .failingRename = "save.json", .backupMoved = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

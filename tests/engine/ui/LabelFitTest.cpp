@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/DocumentLabels.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempContent.h"
 
 namespace Ember {
@@ -127,9 +128,9 @@ TEST_F(LabelFit, LabelsAreCheckedAsShownWithTheirBoxesAsLaidOut) {
   EXPECT_FALSE(dialog.GetGameObject().ActiveSelf()) << "the check puts the activity back";
 }
 
-class DocumentLabelCheck : public ::testing::Test {
+class DocumentLabelCheck : public Testing::StateFixture {
  protected:
-  static void SetUpTestSuite() { RegisterEngineComponents(ComponentRegistry::Global()); }
+  DocumentLabelCheck() { RegisterEngineComponents(ComponentRegistry::Global()); }
   const std::filesystem::path fixtures = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "labels";
 };
 

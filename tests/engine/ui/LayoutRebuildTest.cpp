@@ -180,34 +180,42 @@ struct Change {
 void PrintTo(const Change& c, std::ostream* out) { *out << c.name; }
 
 const Change kChanges[] = {
-    {"TextGrowsToTwoLines", [](LayoutRebuilds::Parts& t) { t.labels[0]->SetText("first line of text, longer now"); }},
-    {"FontSize", [](LayoutRebuilds::Parts& t) { t.labels[2]->SetFontSize(30); }},
-    {"ChildAdded", [](LayoutRebuilds::Parts& t) { t.addText("fourth"); }},
-    {"ChildSwitchedOff", [](LayoutRebuilds::Parts& t) { t.labels[0]->GetGameObject().SetActive(false); }},
-    {"LabelSwitchedOff", [](LayoutRebuilds::Parts& t) { t.labels[0]->SetEnabled(false); }},
-    {"ChildrenReordered", [](LayoutRebuilds::Parts& t) { t.labels[2]->GetGameObject().SetSiblingIndex(0); }},
-    {"ChildDestroyed", [](LayoutRebuilds::Parts& t) { t.engine.DestroyImmediate(&t.labels[1]->GetGameObject()); }},
-    {"BoxMovedIntoTheColumn",
-     [](LayoutRebuilds::Parts& t) { t.loose.GetGameObject().SetParent(&t.page.GetGameObject(), false); }},
+    {.name = "TextGrowsToTwoLines",
+     .apply = [](LayoutRebuilds::Parts& t) { t.labels[0]->SetText("first line of text, longer now"); }},
+    {.name = "FontSize", .apply = [](LayoutRebuilds::Parts& t) { t.labels[2]->SetFontSize(30); }},
+    {.name = "ChildAdded", .apply = [](LayoutRebuilds::Parts& t) { t.addText("fourth"); }},
+    {.name = "ChildSwitchedOff",
+     .apply = [](LayoutRebuilds::Parts& t) { t.labels[0]->GetGameObject().SetActive(false); }},
+    {.name = "LabelSwitchedOff", .apply = [](LayoutRebuilds::Parts& t) { t.labels[0]->SetEnabled(false); }},
+    {.name = "ChildrenReordered",
+     .apply = [](LayoutRebuilds::Parts& t) { t.labels[2]->GetGameObject().SetSiblingIndex(0); }},
+    {.name = "ChildDestroyed",
+     .apply = [](LayoutRebuilds::Parts& t) { t.engine.DestroyImmediate(&t.labels[1]->GetGameObject()); }},
+    {.name = "BoxMovedIntoTheColumn",
+     .apply = [](LayoutRebuilds::Parts& t) { t.loose.GetGameObject().SetParent(&t.page.GetGameObject(), false); }},
     // No layout above it notices: the card itself must, since it now stretches to a wider box.
-    {"StretchedBoxMovedToAWiderPanel",
-     [](LayoutRebuilds::Parts& t) { t.loose.GetGameObject().SetParent(&t.wide.GetGameObject(), false); }},
-    {"GroupFieldWritten", [](LayoutRebuilds::Parts& t) { t.group.spacing = 30; }},
-    {"LayoutElementFieldWritten", [](LayoutRebuilds::Parts& t) { t.spacer.preferredHeight = 120; }},
-    {"FitterFieldWritten", [](LayoutRebuilds::Parts& t) { t.fitter.horizontalFit = FitMode::PreferredSize; }},
-    {"ColumnBoxResized",
-     [](LayoutRebuilds::Parts& t) {
-       t.page.SetAnchorMax({0.25f, 1});
-     }},
-    {"ScreenWidened",
-     [](LayoutRebuilds::Parts& t) {
-       t.ui.SetScreenSize({1620, 1920});
-     }},
-    {"CanvasScaleWritten",
-     [](LayoutRebuilds::Parts& t) {
-       t.canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
-       t.canvas.scaleFactor = 2;
-     }},
+    {.name = "StretchedBoxMovedToAWiderPanel",
+     .apply = [](LayoutRebuilds::Parts& t) { t.loose.GetGameObject().SetParent(&t.wide.GetGameObject(), false); }},
+    {.name = "GroupFieldWritten", .apply = [](LayoutRebuilds::Parts& t) { t.group.spacing = 30; }},
+    {.name = "LayoutElementFieldWritten", .apply = [](LayoutRebuilds::Parts& t) { t.spacer.preferredHeight = 120; }},
+    {.name = "FitterFieldWritten",
+     .apply = [](LayoutRebuilds::Parts& t) { t.fitter.horizontalFit = FitMode::PreferredSize; }},
+    {.name = "ColumnBoxResized",
+     .apply =
+         [](LayoutRebuilds::Parts& t) {
+           t.page.SetAnchorMax({0.25f, 1});
+         }},
+    {.name = "ScreenWidened",
+     .apply =
+         [](LayoutRebuilds::Parts& t) {
+           t.ui.SetScreenSize({1620, 1920});
+         }},
+    {.name = "CanvasScaleWritten",
+     .apply =
+         [](LayoutRebuilds::Parts& t) {
+           t.canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+           t.canvas.scaleFactor = 2;
+         }},
 };
 
 class LayoutChanges : public LayoutRebuilds, public ::testing::WithParamInterface<Change> {};

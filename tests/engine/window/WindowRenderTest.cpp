@@ -23,6 +23,7 @@
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "engine/window/WindowInput.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/PictureChecks.h"
 
 namespace Ember {
@@ -34,62 +35,48 @@ using Testing::Inset;
 using Testing::Mean;
 using Testing::PixelAt;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public Testing::EngineFixture {
  protected:
+  WindowTest() : EngineFixture(EngineOptions{.contentDir = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "window"}) {
+    RegisterEngineComponents(ComponentRegistry::Global());
+  }
   static void SetUpTestSuite() {
     // No display needed: CI has none.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RegisterEngineComponents(ComponentRegistry::Global());
-  }
-  void TearDown() override {
-    window_.reset();
-    engine_.reset();
   }
 
   void Open(const char* scene, Vec2 size = {540, 960}) {
-    EngineOptions options;
-    options.contentDir = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "window";
-    engine_ = std::make_unique<Engine>(options);
     WindowOptions windowOptions;
     windowOptions.size = size;
     windowOptions.vsync = false;
     std::string error;
-    window_ = GameWindow::Open(*engine_, windowOptions, error);
+    window_ = GameWindow::Open(engine, windowOptions, error);
     // No GL context is a failure of this machine's set-up, and must show as one.
     ASSERT_TRUE(window_) << "the offscreen OpenGL window could not be opened: " << error;
-    ASSERT_TRUE(engine_->Scenes().LoadScene(scene));
+    ASSERT_TRUE(engine.Scenes().LoadScene(scene));
   }
 
-  PixelImage Frames(int n) {
-    PixelImage image;
-    for (int i = 0; i < n; ++i) {
-      window_->PumpEvents();
-      engine_->Tick(1.0 / 60.0);
-      image = window_->Capture();
-      window_->Present();
-    }
-    return image;
-  }
+  PixelImage RenderFrames(int n) { return Testing::RenderFrames(engine, *window_, n); }
 
   Rect ScreenRectOf(const char* path) {
-    GameObject* o = engine_->Find(path);
+    GameObject* o = engine.Find(path);
     EXPECT_TRUE(o) << path;
     return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
   }
 
-  std::unique_ptr<Engine> engine_;
+  // Closed before the engine goes.
   std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(WindowTest, DialogWithChineseTextStandsOutFromTheBackground) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
 
   // The picture is the drawable, and it has the canvas's portrait shape.
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
-  Vec2 canvas = engine_->Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
+  Vec2 canvas = engine.Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
   EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
   EXPECT_NEAR(canvas.x / canvas.y, 1080.0f / 1920.0f, 0.005f);
 
@@ -124,22 +111,22 @@ TEST_F(WindowTest, CanvasGroupAlphaFadesEveryGraphicBelowIt) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
   const Rect dialog = ScreenRectOf("Canvas/Dialog");
   const Rect corner{dialog.x + 5, dialog.y + 5, 60, 60};
-  auto* group = engine_->Find("Canvas/Dialog")->GetComponent<CanvasGroup>();
-  const Average background = Mean(Frames(2), {5, 200, 40, 40});
+  auto* group = engine.Find("Canvas/Dialog")->GetComponent<CanvasGroup>();
+  const Average background = Mean(RenderFrames(2), {5, 200, 40, 40});
 
   group->alpha = 0;
-  PixelImage hidden = Frames(1);
+  PixelImage hidden = RenderFrames(1);
   EXPECT_LT(Mean(hidden, corner).Distance(background), 0.02f);
   EXPECT_LT(InkFraction(hidden, ScreenRectOf("Canvas/Dialog/Title"), {0.12f, 0.3f, 0.38f, 1}), 0.001f);
 
   group->alpha = 0.5f;
-  const Average half = Mean(Frames(1), corner);
+  const Average half = Mean(RenderFrames(1), corner);
   EXPECT_NEAR(half.r, (0.95f + 0.12f) / 2, 0.04f);
 }
 
 TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
   const Rect bar = ScreenRectOf("Canvas/Progress");
   const Vec2 mid = bar.Center();
   // Horizontal fill from the left, half full.
@@ -155,8 +142,8 @@ TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
     EXPECT_GT(PixelAt(image, dc + Vec2{offset.x * dial.width, offset.y * dial.height}).r, 0.9f);
   for (Vec2 offset : {Vec2{0.3f, 0.3f}, Vec2{0.3f, -0.3f}})
     EXPECT_LT(PixelAt(image, dc + Vec2{offset.x * dial.width, offset.y * dial.height}).r, 0.2f);
-  engine_->Find("Canvas/Dial")->GetComponent<Image>()->SetFillAmount(0.25f);  // bottom left quarter only
-  image = Frames(1);
+  engine.Find("Canvas/Dial")->GetComponent<Image>()->SetFillAmount(0.25f);  // bottom left quarter only
+  image = RenderFrames(1);
   EXPECT_GT(PixelAt(image, dc + Vec2{-0.3f * dial.width, -0.3f * dial.height}).r, 0.9f);
   EXPECT_LT(PixelAt(image, dc + Vec2{-0.3f * dial.width, 0.3f * dial.height}).r, 0.2f);
 
@@ -177,17 +164,17 @@ TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
   EXPECT_GT(right.g, 0.8f);
   EXPECT_LT(right.r, 0.2f);
   // The sprite's size reaches the UI, so native sizes work.
-  engine_->Find("Canvas/Flag")->GetComponent<Image>()->SetNativeSize();
-  EXPECT_EQ(engine_->Find("Canvas/Flag")->GetComponent<RectTransform>()->SizeDelta(), (Vec2{4, 2}));
+  engine.Find("Canvas/Flag")->GetComponent<Image>()->SetNativeSize();
+  EXPECT_EQ(engine.Find("Canvas/Flag")->GetComponent<RectTransform>()->SizeDelta(), (Vec2{4, 2}));
 }
 
 TEST_F(WindowTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  auto* flag = engine_->Find("Canvas/Flag")->GetComponent<Image>();
+  auto* flag = engine.Find("Canvas/Flag")->GetComponent<Image>();
   flag->sprite = "../scenes/Dialog";
   flag->color = {0, 0, 1, 1};
   LogCapture log;
-  PixelImage image = Frames(3);
+  PixelImage image = RenderFrames(3);
   ASSERT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_NE(log.Lines().front().text.find("\"Canvas/Flag\" Image field \"sprite\""), std::string::npos)
       << log.Lines().front().text;
@@ -198,23 +185,23 @@ TEST_F(WindowTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
 
 TEST_F(WindowTest, TextIsRasterisedAndShapedOnceAndNotEveryFrame) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  Frames(2);
+  RenderFrames(2);
   const long long seen = window_->Stats().glyphsRasterised;
   const long long shaped = window_->Stats().stringsShaped;
   EXPECT_GT(seen, 0);
   EXPECT_GT(shaped, 0);
   EXPECT_GT(window_->Stats().glyphs, 8);
-  Frames(10);
+  RenderFrames(10);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
   EXPECT_EQ(window_->Stats().stringsShaped, shaped);
   // Known characters in a new order cost nothing to rasterise, and one string to shape; a new
   // character costs one glyph.
-  engine_->Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("定确");
-  Frames(1);
+  engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("定确");
+  RenderFrames(1);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
   EXPECT_EQ(window_->Stats().stringsShaped, shaped + 1);
-  engine_->Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("好");
-  Frames(3);
+  engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("好");
+  RenderFrames(3);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen + 1);
   EXPECT_EQ(window_->Stats().stringsShaped, shaped + 2);
 }
@@ -223,9 +210,9 @@ TEST_F(WindowTest, TextIsDrawnWhereItWasMeasured) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
   // Latin letters, whose real advances are far from the estimate's: centred by the measured
   // width, the ink is centred only if the glyphs are drawn at those advances.
-  auto* label = engine_->Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>();
+  auto* label = engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>();
   label->SetText("OK Vesmark");
-  const PixelImage image = Frames(2);
+  const PixelImage image = RenderFrames(2);
   const Rect box = ScreenRectOf("Canvas/Dialog/Confirm/Text");
   const float scale = box.width / label->GetRectTransform()->GetRect().width;
   ASSERT_EQ(label->Layout().lines.size(), 1u);
@@ -246,23 +233,23 @@ TEST_F(WindowTest, TextIsDrawnWhereItWasMeasured) {
 
 TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  Frames(1);
+  RenderFrames(1);
   int clicks = 0;
-  engine_->Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  engine.Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
   const Vec2 centre = ScreenRectOf("Canvas/Dialog/Confirm").Center();
-  EventSystem& events = engine_->GetModule<EventSystem>();
+  EventSystem& events = engine.GetModule<EventSystem>();
   WindowInput& input = window_->Input();
 
   // The mouse is one finger: pointer 0 while its button is down, and no hover while it is up.
   input.MouseMove(centre);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_FALSE(events.PointerData(0));
   input.MouseDown(centre);
   EXPECT_EQ(input.PointerOf(WindowInput::kMouse), 0);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_TRUE(events.IsPointerDown(0));
   input.MouseUp(centre);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(input.PointerOf(WindowInput::kMouse), -1);
 
@@ -276,7 +263,7 @@ TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   EXPECT_EQ(input.PointerOf(79), 0);
   input.FingerUp(79, centre);
   input.FingerUp(78, {20, 20});
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(clicks, 2);
 
   // Escape is the back key, once per press however long it is held.
@@ -284,14 +271,14 @@ TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   auto sub = events.OnKeyDown().AddListener([&](const std::string& key) { backs += key == "back"; });
   input.Key("back", true, false);
   input.Key("back", true, true);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(backs, 1);
   (void)sub;
 }
 
 TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Open("Shapes"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
   const Camera* camera = Camera::Main();
   ASSERT_TRUE(camera);
   auto at = [&](Vec3 world) {
@@ -335,7 +322,7 @@ TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
 
 TEST_F(WindowTest, ScreenshotSurvivesThePngRoundTrip) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(1);
+  PixelImage image = RenderFrames(1);
   auto file = std::filesystem::temp_directory_path() / "vesmark-window-test.png";
   std::string error;
   ASSERT_TRUE(WritePng(file, image, error)) << error;

@@ -16,6 +16,7 @@
 #include "game/foundation/ui/UIButtonSelector.h"
 #include "game/foundation/ui/UIButtonSwitch.h"
 #include "game/foundation/ui/UIKitComponents.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempContent.h"
 
 namespace Vesmark {
@@ -35,17 +36,16 @@ constexpr const char* kOptions = R"({
   ]
 })";
 
-class UIOptionsTest : public ::testing::Test {
+// The content folder is made before the engine and removed after it.
+class UIOptionsTest : protected Ember::Testing::OwnContent, public Ember::Testing::EngineFixture {
  protected:
-  UIOptionsTest() {
+  UIOptionsTest() : EngineFixture({.contentDir = content.Path()}) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterUIKitComponents(registry);
     RegisterLevelComponents(registry);
     content.WriteTemplate("Options", kOptions);
-    LivePlayerData() = PlayerData{};
   }
-  ~UIOptionsTest() override { LivePlayerData() = PlayerData{}; }
 
   // The panel made as a page makes it, with every On and Off its switches raise journalled.
   Ember::GameObject* MakePanel() {
@@ -66,8 +66,6 @@ class UIOptionsTest : public ::testing::Test {
   }
 
   std::vector<std::string> raised;
-  Ember::Testing::TempContent content;  // before the engine: its folder must exist while the engine reads it
-  Ember::Engine engine{Ember::EngineOptions{.contentDir = content.Path()}};
 };
 
 struct OptionsCase {
@@ -118,7 +116,7 @@ TEST_F(UIOptionsTest, BeforeItsFirstFrameTheControlsTakeTheSavedSettings) {
     LivePlayerData().enableHaptic = c.haptic;
     LivePlayerData().qualityLevel = c.quality;
     EXPECT_TRUE(raised.empty());
-    engine.Tick(1.0 / 60.0);
+    Frames(1);
 
     EXPECT_EQ(raised, c.raised);
     EXPECT_EQ(Switch(panel, "Sound")->State(), c.sound);
@@ -134,13 +132,13 @@ TEST_F(UIOptionsTest, ItSetsTheControlsOnceAndLeavesLaterChangesToThem) {
   LivePlayerData().qualityLevel = Quality::High;
   Ember::GameObject* panel = MakePanel();
   ASSERT_NE(panel, nullptr);
-  engine.Tick(1.0 / 60.0);
+  Frames(1);
   ASSERT_TRUE(Switch(panel, "Sound")->State());
 
   LivePlayerData().enableSound = false;
   LivePlayerData().qualityLevel = Quality::Low;
   raised.clear();
-  for (int i = 0; i < 5; ++i) engine.Tick(1.0 / 60.0);
+  Frames(5);
   EXPECT_TRUE(raised.empty());
   EXPECT_TRUE(Switch(panel, "Sound")->State());
   EXPECT_EQ(Selector(panel)->Value(), "High");
@@ -153,7 +151,7 @@ TEST_F(UIOptionsTest, AControlThePanelDoesNotNameIsLeftOut) {
   auto* options = panel->GetComponent<UIOptions>();
   options->buttonHaptic = nullptr;
   options->buttonQuality = nullptr;
-  engine.Tick(1.0 / 60.0);
+  Frames(1);
   EXPECT_EQ(raised, (std::vector<std::string>{"Sound Off"}));
   EXPECT_EQ(Selector(panel)->Index(), 3) << "the authored index stays";
 }

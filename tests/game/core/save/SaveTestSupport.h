@@ -17,6 +17,7 @@
 #include "game/core/config/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -115,7 +116,7 @@ inline GlobalData SmallCatalogue() {
 
 // Each test gets a fresh data folder in which it opens the game's save file, and a cleared live
 // state; the save file is closed with the fixture so no test sees another's.
-class SaveTest : public ::testing::Test {
+class SaveTest : public Ember::Testing::StateFixture {
  protected:
   SaveTest() {
     LivePlayerData() = PlayerData{};

@@ -14,30 +14,26 @@
 #include "engine/runtime/Engine.h"
 #include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/base/PoolManager.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempContent.h"
 
 namespace Vesmark {
 namespace {
 
-class PoolManagerTest : public ::testing::Test {
+// The content folder is made before the engine and removed after it.
+class PoolManagerTest : protected Ember::Testing::OwnContent, public Ember::Testing::EngineFixture {
  protected:
-  PoolManagerTest() {
+  PoolManagerTest() : EngineFixture({.contentDir = content.Path()}) {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
     RegisterFoundationComponents(Ember::ComponentRegistry::Global());
     content.WriteTemplate("Spark", R"({"name": "Spark"})");
     content.WriteTemplate("SYS Pool Manager", kServiceTemplate);
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(1.0 / 60.0);
-  }
   void ReplaceScene(const char* name) { engine.ReplaceActiveScene(std::make_unique<Ember::Scene>(name)); }
 
   static constexpr const char* kServiceTemplate =
       R"({"name": "SYS Pool Manager", "components": [{"type": "PoolManager"}, {"type": "ObjectPool"}]})";
-
-  Ember::Testing::TempContent content;  // before the engine: its folder must exist while the engine reads it
-  Ember::Engine engine{Ember::EngineOptions{.contentDir = content.Path()}};
 };
 
 TEST_F(PoolManagerTest, FirstUseMakesTheServiceThatSpawnsAndTakesBackEverything) {

@@ -249,10 +249,10 @@ struct PlayingCase {
 
 TEST_F(FXUtilsTest, WritingIsPlayingActsOnlyOnAChange) {
   const PlayingCase cases[] = {
-      {"true over true does nothing", true, true, false},
-      {"false over true stops", true, false, false},
-      {"true over false starts", false, true, true},
-      {"false over false does nothing", false, false, true},
+      {.name = "true over true does nothing", .playing = true, .write = true, .shownAfter = false},
+      {.name = "false over true stops", .playing = true, .write = false, .shownAfter = false},
+      {.name = "true over false starts", .playing = false, .write = true, .shownAfter = true},
+      {.name = "false over false does nothing", .playing = false, .write = false, .shownAfter = true},
   };
   for (const PlayingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +305,7 @@ TEST_F(FXUtilsTest, TheScaleCurveStartsAtTheUndividedTimerThenRunsOverItsDuratio
   fx->scaleCurveRandomStartPos = true;
   auto* probe = o->AddComponent<StartScaleProbe>();
   Wake(o);
-  engine.Tick(0);  // Start, then a step of no time
+  Frames(1, 0);  // Start, then a step of no time
   float start = fx->scaleCurveTimer;
   EXPECT_GE(start, 0.0f);
   EXPECT_LE(start, 1.0f);
@@ -349,7 +349,7 @@ TEST_F(FXUtilsTest, TheAlphaCurveScalesEachTargetsOwnBase) {
   fx->alphaCurveLoop = false;
   Wake(o);
 
-  engine.Tick(0);  // the first-frame set-up shows curve(0) = 1
+  Frames(1, 0);  // the first-frame set-up shows curve(0) = 1
   EXPECT_FLOAT_EQ(sprite->Alpha(), 0.5f);
   EXPECT_FLOAT_EQ(image->color.a, 0.8f);
   EXPECT_FLOAT_EQ(light->intensity, 4);

@@ -38,11 +38,16 @@ using Ember::Rect;
 using Ember::Testing::InkFraction;
 using Ember::Testing::Mean;
 
-class OpeningSceneRenderTest : public ::testing::Test {
+// The log and the preferences' folder and file system: made before the engine, gone after it.
+struct OpeningFiles {
+  Ember::LogCapture log;
+  Ember::Testing::TempFolder dataDir;
+  Ember::RealFileSystem fs;
+};
+
+class OpeningSceneRenderTest : protected OpeningFiles, public Ember::Testing::EngineFixture {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  OpeningSceneRenderTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterSDKComponents(registry);
@@ -50,46 +55,36 @@ class OpeningSceneRenderTest : public ::testing::Test {
     RegisterUIKitComponents(registry);
     RegisterOpenComponents(registry);
   }
-  void TearDown() override {
-    window.reset();
-    engine.reset();
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
   Rect ScreenRectOf(const char* path) {
-    Ember::GameObject* o = engine->Find(path);
+    Ember::GameObject* o = engine.Find(path);
     EXPECT_TRUE(o) << path;
     return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
   }
 
-  Ember::LogCapture log;
-  Ember::Testing::TempFolder dataDir;
-  Ember::RealFileSystem fs;
-  std::unique_ptr<Ember::Engine> engine;
+  // Closed before the engine goes.
   std::unique_ptr<Ember::GameWindow> window;
 };
 
 TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
-  engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
-  engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
+  engine.GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
   Ember::WindowOptions options;
   options.size = {540, 960};
   options.vsync = false;
   std::string error;
-  window = Ember::GameWindow::Open(*engine, options, error);
+  window = Ember::GameWindow::Open(engine, options, error);
   ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
-  ASSERT_TRUE(engine->Scenes().LoadScene("SC Opening"));
+  ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
 
-  PixelImage image;
-  for (int i = 0; i < 90; ++i) {  // past the title's appearing and the dialog's
-    window->PumpEvents();
-    engine->Tick(1.0 / 60.0);
-    image = window->Capture();
-    window->Present();
-  }
+  PixelImage image = Ember::Testing::RenderFrames(engine, *window, 90);  // past the title's appearing and the dialog's
 
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
-  Ember::Vec2 canvas = engine->Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
+  Ember::Vec2 canvas = engine.Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
   EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
 
   const Ember::Testing::Average background = Mean(image, {2, 2, 6, 6});
@@ -111,11 +106,8 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
 
   // Behind the dialog, the title and subtitle are drawn whole: their boxes hold a line of the
   // real font (a box shorter than its line shows nothing at all).
-  engine->Find("Canvas/Privacy Dialog")->SetActive(false);
-  window->PumpEvents();
-  engine->Tick(1.0 / 60.0);
-  image = window->Capture();
-  window->Present();
+  engine.Find("Canvas/Privacy Dialog")->SetActive(false);
+  image = Ember::Testing::RenderFrames(engine, *window, 1);
   for (const char* text : {"Canvas/Main Area/Title Art/Title", "Canvas/Main Area/Title Art/Subtitle"}) {
     SCOPED_TRACE(text);
     const Rect box = ScreenRectOf(text);

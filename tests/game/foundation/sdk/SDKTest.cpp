@@ -10,26 +10,27 @@
 #include "game/foundation/sdk/EditorSDK.h"
 #include "game/foundation/sdk/QuenloSDK.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using Placement = BaseSDK::Placement;
 using State = RewardVideoAdManager::LoadState;
-constexpr double kFrame = 1.0 / 60.0;
-
-class SDKTest : public ::testing::Test {
- protected:
+// Made before the engine, so it hears everything the engine says.
+struct SDKLog {
   Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{1, VESMARK_CONTENT_DIR}};
+};
+
+class SDKTest : protected SDKLog, public Ember::Testing::EngineFixture {
+ protected:
+  SDKTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {}
+
   Ember::PlatformServices& services = engine.GetModule<Ember::PlatformServices>();
   std::thread::id mainThread = std::this_thread::get_id();
 
   void Configure(const char* ads, const char* login = "ok") {
     services.Configure(*Ember::AdBehaviour::Parse(ads), *Ember::LoginBehaviour::Parse(login));
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFrame) engine.Tick(kFrame);
   }
   QuenloSDK& Sdk() { return static_cast<QuenloSDK&>(SDKManager::Instance()); }
   State StateOf(Placement p) { return Sdk().Slot(p)->loadState; }
@@ -159,7 +160,7 @@ TEST_F(SDKTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
   SDKManager* kept = first->AddComponent<SDKManager>();
   Ember::GameObject* second = engine.CreateObject("SDK B");
   second->AddComponent<SDKManager>();
-  engine.Tick(kFrame);
+  Frames(1);
   EXPECT_EQ(SDKManager::Registered(), kept);
   EXPECT_EQ(second->GetComponent<SDKManager>(), nullptr);
   EXPECT_NE(first->GetComponent<SDKManager>(), nullptr);
@@ -175,11 +176,24 @@ TEST_F(SDKTest, LoginOutcomes) {
     int failureCode;  // of LastLoginFailure; 0 for none
   };
   const Row rows[] = {
-      {"ok", true, false, false, "store login verified the player, User: local-player", 0},
-      {"no-user", false, true, false, "without a user", 0},
-      {"fail=1001", false, true, false, "Code: 1001 Message: ", 1001},
-      {"fail=2003", false, false, true, "Code: 2003", 0},
-      {"fail=2005", false, false, true, "Code: 2005", 0},
+      // A verified player.
+      {.login = "ok",
+       .success = true,
+       .fail = false,
+       .quits = false,
+       .line = "store login verified the player, User: local-player",
+       .failureCode = 0},
+      // No user, or an error the player may retry: the failure callback.
+      {.login = "no-user", .success = false, .fail = true, .quits = false, .line = "without a user", .failureCode = 0},
+      {.login = "fail=1001",
+       .success = false,
+       .fail = true,
+       .quits = false,
+       .line = "Code: 1001 Message: ",
+       .failureCode = 1001},
+      // The two refusals that end the game, with no callback at all.
+      {.login = "fail=2003", .success = false, .fail = false, .quits = true, .line = "Code: 2003", .failureCode = 0},
+      {.login = "fail=2005", .success = false, .fail = false, .quits = true, .line = "Code: 2005", .failureCode = 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.login);
@@ -188,7 +202,7 @@ TEST_F(SDKTest, LoginOutcomes) {
     run.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{}, *Ember::LoginBehaviour::Parse(r.login));
     bool success = false, fail = false;
     SDKManager::Instance().Initialize([&] { success = true; }, [&] { fail = true; });
-    for (int i = 0; i < 60; ++i) run.Tick(kFrame);
+    Ember::Testing::RunFrames(run, 60);
     EXPECT_EQ(success, r.success);
     EXPECT_EQ(fail, r.fail);
     EXPECT_EQ(run.QuitRequested(), r.quits);
