@@ -1,9 +1,10 @@
 #pragma once
-// The physics world's own records, shared by the .cpp files of engine/physics only. Bullet types
-// are forward-declared: only .cpp files include Bullet.
+// The physics world's own records, shared by the .cpp files of engine/physics only (and the
+// physics benchmark's raw baseline, through ExactShapeTests.h). Bullet types are forward-declared
+// but for the broadphase walk's: only .cpp files include Bullet.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/object/Ref.h"
+#include "engine/physics/BroadphaseWalk.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -33,6 +35,12 @@ struct BodyProxy;
 
 // What a btCollisionObject's user index says its user pointer is.
 enum class HostKind : int { None = 0, StaticCollider = 1, MovingCollider = 2, Body = 3 };
+
+// Rotations this close are one: the difference is float noise from the transform round trip.
+inline bool NearRotation(Quat a, Quat b) {
+  const float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return d >= 1.0f - 1e-8f;
+}
 
 // Contacts closer than this count as touching: resting contacts hover around zero.
 constexpr float kContactOffset = 0.01f;
@@ -127,6 +135,16 @@ struct PairState {
   Vec3 relativeVelocity;  // b's entry velocity minus a's, when the pair started or ended
 };
 
+// One contact point of a step, between two colliders.
+struct Touch {
+  PairKey key;
+  std::uint32_t sequence;  // the order Bullet reported it in: ties of one pair keep it
+  ColliderProxy* a;
+  ColliderProxy* b;
+  bool trigger;
+  ContactPoint contact;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& e);
   ~Impl();
@@ -144,8 +162,18 @@ struct PhysicsWorld::Impl {
   std::uint32_t layerMasks[32];
   Vec3 gravity{0, -9.81f, 0};
   float lastStep = 0.02f;
-  std::map<PairKey, PairState> pairs;
+  // Sorted by key: a flat list keeps its storage from step to step, where a tree would allocate
+  // a node for every new pair.
+  std::vector<PairState> pairs;
   std::vector<PairKey> pending;  // keys with a pending event, in delivery order
+  // Storage the step reuses, so a steady step allocates nothing.
+  std::vector<Touch> touches;
+  std::vector<PairState> nextPairs;
+  std::vector<PairKey> exits, enters, spareKeys;
+  // Storage the queries reuse; queries therefore run on one thread at a time (the main loop's),
+  // as everything else in the world does.
+  std::vector<WalkEntry> walkStack;
+  std::vector<ColliderProxy*> startOverlaps;
   // The pair whose enter is being delivered, and the sides that have begun receiving it: a pair
   // ended by one of those callbacks sends its exit to exactly those sides.
   bool entering = false;
@@ -166,6 +194,8 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(btCollisionObject& o);
   void ReAdd(btCollisionObject& o, int layer);
   void EndPairsOf(ColliderProxy& p);
+  // The pair of `key`, or none.
+  PairState* FindPair(const PairKey& key);
   BodyProxy* FindHostBody(const Collider& c) const;
   static std::uintptr_t Ancestry(const Collider& c);
 
