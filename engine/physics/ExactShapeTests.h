@@ -5,8 +5,14 @@
 // Internal to engine/physics (Bullet types), and shared with the physics benchmark, whose raw
 // Bullet baseline must run the very same tests to be a fair comparison.
 //
+// The shape forms (RayPrimitive, SpherePrimitive) read the sizes from the Bullet shape itself:
+// a query then touches nothing of a candidate but its Bullet object and shape.
+//
 // Rules: a ray that starts inside (or on) a shape does not see it; `direction` is a unit vector
 // and hits lie within `length` of the origin.
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <LinearMath/btTransform.h>
 
 #include <algorithm>
@@ -132,6 +138,61 @@ inline bool SphereTouchesCapsule(Vec3 center, float radius, Vec3 a, Vec3 b, floa
   const float t = lengthSq > 0 ? std::clamp(Vec3::Dot(center - a, ab) / lengthSq, 0.0f, 1.0f) : 0.0f;
   const float reach = radius + r;
   return (center - (a + ab * t)).SqrLength() <= reach * reach;
+}
+
+// Whether a shape is one the tests here take: the others go through Bullet's own tests.
+inline bool IsPrimitive(const btCollisionShape& shape) {
+  const int type = shape.getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+namespace ExactShapes {
+// A capsule shape's cap centres in `pose`.
+inline void CapsuleSegment(const btCapsuleShape& capsule, const btTransform& pose, Vec3& a, Vec3& b) {
+  const Vec3 axis = FromBt(pose.getBasis().getColumn(capsule.getUpAxis())) * capsule.getHalfHeight();
+  const Vec3 c = FromBt(pose.getOrigin());
+  a = c - axis;
+  b = c + axis;
+}
+}  // namespace ExactShapes
+
+// The ray against a primitive shape in `pose`; none for a miss or another kind of shape.
+inline std::optional<ShapeHit> RayPrimitive(const btCollisionShape& shape, const btTransform& pose, Vec3 o, Vec3 d,
+                                            float length) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return RayBox(o, d, length, pose, FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()));
+    case SPHERE_SHAPE_PROXYTYPE:
+      return RaySphere(o, d, length, FromBt(pose.getOrigin()), static_cast<const btSphereShape&>(shape).getRadius());
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      Vec3 a, b;
+      ExactShapes::CapsuleSegment(capsule, pose, a, b);
+      return RayCapsule(o, d, length, a, b, capsule.getRadius());
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether a sphere touches a primitive shape in `pose`; false for another kind of shape.
+inline bool SpherePrimitive(const btCollisionShape& shape, const btTransform& pose, Vec3 center, float radius) {
+  switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return SphereTouchesBox(center, radius, pose,
+                              FromBt(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin()));
+    case SPHERE_SHAPE_PROXYTYPE:
+      return SphereTouchesSphere(center, radius, FromBt(pose.getOrigin()),
+                                 static_cast<const btSphereShape&>(shape).getRadius());
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      Vec3 a, b;
+      ExactShapes::CapsuleSegment(capsule, pose, a, b);
+      return SphereTouchesCapsule(center, radius, a, b, capsule.getRadius());
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace Ember

@@ -6,7 +6,7 @@
 // - `layerMask` is tested against the layer of each collider's own object only (bit 1 << layer).
 // - Triggers are included unless `triggers` says Ignore.
 // - Queries see the world as of the last physics step (or SyncTransforms), plus colliders added
-//   since and minus those removed since.
+//   since and minus those removed since: poses, layers and trigger flags alike.
 // - All-hits results hold one hit per collider, sorted by distance, ties by creation order.
 // - Casts (BoxCastAll, SphereCastAll) report the colliders that already overlap the cast's
 //   starting shape first, at distance 0 with a zero point and a normal facing back along the cast.
@@ -85,8 +85,8 @@ class Physics {
 
   static Vec3 Gravity();
   static void SetGravity(Vec3 gravity);
-  // Pushes moved transforms of static colliders and kinematic bodies into the world now, for a
-  // query that must see this frame's moves.
+  // Pushes moved transforms of static colliders and kinematic bodies, and changed layers, into
+  // the world now, for a query that must see this frame's changes.
   static void SyncTransforms();
 };
 

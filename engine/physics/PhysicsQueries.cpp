@@ -14,12 +14,10 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/object/GameObject.h"
 #include "engine/physics/BroadphaseWalk.h"
 #include "engine/physics/ExactShapeTests.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace Ember {
 
@@ -28,7 +26,8 @@ namespace {
 // Hits closer together than this are equally near, and tie by creation order: sweeps find their
 // distances by iteration, so two faces at one distance come back a few micrometres apart.
 constexpr float kTieDistance = 1e-4f;
-long long DistanceStep(float d) { return std::llround(static_cast<double>(d) / kTieDistance); }
+// Distances are never negative, so truncating after adding a half rounds to the nearest step.
+long long DistanceStep(float d) { return static_cast<long long>(static_cast<double>(d) / kTieDistance + 0.5); }
 
 // Nearest first, ties by creation order.
 bool NearerHit(const RaycastHit& a, const RaycastHit& b) {
@@ -43,36 +42,35 @@ struct QueryFilter {
   std::uint32_t mask;
   bool triggers;
 
-  // The collider's own object's layer as it is now, not the matrix and not as of the last step.
-  bool Passes(const ColliderProxy& p) const {
-    return (triggers || !p.trigger) && (mask & (1u << static_cast<unsigned>(p.collider->Layer()))) != 0;
+  // The collider's own object's layer, not the matrix, as the world last took it (the step or
+  // SyncTransforms), like the rest of the world's state; read from the shape's query bits.
+  bool Passes(const btCollisionShape& shape) const {
+    const int bits = shape.getUserIndex();
+    return (triggers || !(bits & kQueryTriggerBit)) &&
+           (mask & (1u << static_cast<unsigned>(bits & kQueryLayerBits))) != 0;
   }
 };
 
 QueryFilter Filter(std::uint32_t mask, QueryTriggers triggers) { return {mask, triggers == QueryTriggers::Collide}; }
 
-// Calls test(collider, its pose, its Bullet object) for every collider of a broadphase proxy's
-// object that passes the filter: the object's own collider, or each child of a body's compound.
+ColliderProxy& ProxyOf(const btCollisionShape& shape) { return *static_cast<ColliderProxy*>(shape.getUserPointer()); }
+
+// Calls test(shape, its pose, its Bullet object) for the shape of every collider of a broadphase
+// proxy's object that passes the filter: the object's own collider, or each child of a body's
+// compound. A collider's shape carries its filter bits and points at its proxy, so a plain shape
+// (a collider's own object, a body that carries its one collider's shape) needs nothing else.
 template <typename Test>
 void ForEachCollider(const btBroadphaseProxy* proxy, const QueryFilter& filter, Test&& test) {
   auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-  switch (static_cast<HostKind>(o->getUserIndex())) {
-    case HostKind::StaticCollider:
-    case HostKind::MovingCollider: {
-      auto& p = *static_cast<ColliderProxy*>(o->getUserPointer());
-      if (filter.Passes(p)) test(p, o->getWorldTransform(), o);
-      return;
-    }
-    case HostKind::Body: {
-      const btCompoundShape& compound = *static_cast<const BodyProxy*>(o->getUserPointer())->compound;
-      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        auto& p = *static_cast<ColliderProxy*>(compound.getChildShape(i)->getUserPointer());
-        if (filter.Passes(p)) test(p, o->getWorldTransform() * compound.getChildTransform(i), o);
-      }
-      return;
-    }
-    case HostKind::None:
-      return;
+  const btCollisionShape& shape = *o->getCollisionShape();
+  if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+    if (filter.Passes(shape)) test(shape, o->getWorldTransform(), o);
+    return;
+  }
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const btCollisionShape& child = *compound.getChildShape(i);
+    if (filter.Passes(child)) test(child, o->getWorldTransform() * compound.getChildTransform(i), o);
   }
 }
 
@@ -83,7 +81,7 @@ RaycastHit MakeHit(const ColliderProxy& p, float distance, Vec3 point, Vec3 norm
   r.distance = distance;
   r.collider = p.collider;
   r.rigidbody = p.attached;
-  r.gameObject = &p.collider->GetGameObject();
+  r.gameObject = p.gameObject;
   return r;
 }
 
@@ -104,69 +102,76 @@ bool ValidCast(Vec3& direction, float& maxDistance) {
 // of the walk (and Bullet's m_closestHitFraction, for convex meshes) to it, one tie step beyond
 // so that an equally near collider created earlier is still seen; otherwise it keeps every hit.
 struct RayQuery : btCollisionWorld::RayResultCallback {
+  // The nearest hit so far: what comparing it needs; the hit itself, which reads the collider's
+  // proxy, is made once at the end.
+  struct Nearest {
+    const btCollisionShape* shape = nullptr;
+    float distance = 0;
+    long long step = 0;
+    Vec3 normal;
+  };
+
   QueryFilter filter;
   Vec3 origin, direction;
   float length;
-  btTransform from, to;
   btScalar reach;
   std::vector<RaycastHit>* all;  // every hit, or none for closest-only
-  std::optional<RaycastHit> closest;
+  Nearest nearest;
   // The convex mesh Bullet is testing, and its pose: Bullet reports its hits by object.
-  ColliderProxy* testing = nullptr;
+  const btCollisionShape* testing = nullptr;
   const btTransform* testingPose = nullptr;
 
   RayQuery(QueryFilter f, Vec3 o, Vec3 d, float len, std::vector<RaycastHit>* hits)
-      : filter(f),
-        origin(o),
-        direction(d),
-        length(len),
-        from(btQuaternion::getIdentity(), ToBt<btVector3>(o)),
-        to(btQuaternion::getIdentity(), ToBt<btVector3>(o + d * len)),
-        reach(len),
-        all(hits) {}
+      : filter(f), origin(o), direction(d), length(len), reach(len), all(hits) {}
 
-  void Found(const ColliderProxy& p, float distance, Vec3 normal) {
-    RaycastHit hit = MakeHit(p, distance, origin + direction * distance, normal.Normalized());
+  void Found(const btCollisionShape& shape, float distance, Vec3 normal) {
     if (all) {
-      all->push_back(hit);
+      all->push_back(MakeHit(ProxyOf(shape), distance, origin + direction * distance, normal));
       return;
     }
-    if (closest && !NearerHit(hit, *closest)) return;
-    closest = hit;
+    // NearerHit's rule; the proxies' creation orders are read only for a tie.
+    const long long step = DistanceStep(distance);
+    if (nearest.shape &&
+        (step > nearest.step || (step == nearest.step && ProxyOf(shape).order > ProxyOf(*nearest.shape).order)))
+      return;
+    nearest = {&shape, distance, step, normal};
     reach = std::min(length, distance + kTieDistance);
-    m_closestHitFraction = reach / length;
   }
 
-  void Test(ColliderProxy& p, const btTransform& pose, btCollisionObject* o) {
-    const ColliderGeometry& g = p.built;
-    std::optional<ShapeHit> hit;
-    switch (g.shape) {
-      case ColliderShape::Box:
-        hit = RayBox(origin, direction, length, pose, BuiltHalfExtents(g));
-        break;
-      case ColliderShape::Sphere:
-        hit = RaySphere(origin, direction, length, FromBt(pose.getOrigin()), BuiltRadius(g));
-        break;
-      case ColliderShape::Capsule: {
-        const CapsuleInPose capsule = BuiltCapsule(g, pose);
-        hit = RayCapsule(origin, direction, length, capsule.a, capsule.b, capsule.radius);
-        break;
-      }
-      case ColliderShape::ConvexMesh:
-        testing = &p;
-        testingPose = &pose;
-        btCollisionWorld::rayTestSingle(from, to, o, p.shape.get(), pose, *this);
-        testing = nullptr;
-        return;
+  std::optional<RaycastHit> Closest() const {
+    if (!nearest.shape) return std::nullopt;
+    return MakeHit(ProxyOf(*nearest.shape), nearest.distance, origin + direction * nearest.distance, nearest.normal);
+  }
+
+  void Test(const btCollisionShape& shape, const btTransform& pose, btCollisionObject* o) {
+    if (IsPrimitive(shape)) {
+      if (const std::optional<ShapeHit> hit = RayPrimitive(shape, pose, origin, direction, length))
+        Found(shape, hit->t, hit->normal);
+      return;
     }
-    if (hit) Found(p, hit->t, hit->normal);
+    const btTransform from(btQuaternion::getIdentity(), ToBt<btVector3>(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt<btVector3>(origin + direction * length));
+    testing = &shape;
+    testingPose = &pose;
+    m_closestHitFraction = reach / length;  // Bullet reports only what is nearer
+    btCollisionWorld::rayTestSingle(from, to, o, &shape, pose, *this);
+    testing = nullptr;
+  }
+
+  // Out of line, returning the reach: the walk's loop stays small enough to keep its segment and
+  // its reach in registers.
+  [[gnu::noinline]] btScalar Visit(const btBroadphaseProxy* proxy) {
+    ForEachCollider(proxy, filter, [&](const btCollisionShape& shape, const btTransform& pose, btCollisionObject* o) {
+      Test(shape, pose, o);
+    });
+    return reach;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     // A ray that starts inside a shape does not see it.
-    if (!testing || testing->collider->ContainsPoint(origin)) return m_closestHitFraction;
+    if (!testing || ProxyOf(*testing).collider->ContainsPoint(origin)) return m_closestHitFraction;
     const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : testingPose->getBasis() * r.m_hitNormalLocal;
-    Found(*testing, static_cast<float>(r.m_hitFraction) * length, FromBt(n));
+    Found(*testing, static_cast<float>(r.m_hitFraction) * length, FromBt(n).Normalized());
     return m_closestHitFraction;
   }
 };
@@ -176,13 +181,10 @@ std::optional<RaycastHit> Ray(PhysicsWorld::Impl& impl, Vec3 origin, Vec3 direct
                               QueryFilter filter, std::vector<RaycastHit>* all) {
   if (!ValidCast(direction, maxDistance) || maxDistance <= 0) return std::nullopt;
   RayQuery query(filter, origin, direction, maxDistance, all);
-  WalkRay(Broadphase(impl), WalkSegment(query.from.getOrigin(), ToBt<btVector3>(direction)), query.reach,
-          impl.walkStack, [&](const btBroadphaseProxy* proxy) {
-            ForEachCollider(proxy, filter, [&](ColliderProxy& p, const btTransform& pose, btCollisionObject* o) {
-              query.Test(p, pose, o);
-            });
-          });
-  return query.closest;
+  btScalar reach = maxDistance;
+  WalkRay(Broadphase(impl), WalkSegment(ToBt<btVector3>(origin), ToBt<btVector3>(direction)), reach, impl.walkStack,
+          [&](const btBroadphaseProxy* proxy) { reach = query.Visit(proxy); });
+  return query.Closest();
 }
 
 // --- overlaps -------------------------------------------------------------------------------
@@ -203,23 +205,11 @@ bool ConvexTouch(const btConvexShape& a, const btTransform& poseA, const btColli
   return result.m_hasResult && result.m_distance <= 0;
 }
 
-// Whether a sphere touches a collider: primitives exactly, convex meshes through GJK.
-bool SphereTouches(const ColliderProxy& p, const btTransform& pose, Vec3 center, float radius,
+// Whether a sphere touches a collider's shape: primitives exactly, convex meshes through GJK.
+bool SphereTouches(const btCollisionShape& shape, const btTransform& pose, Vec3 center, float radius,
                    const btSphereShape& sphere) {
-  const ColliderGeometry& g = p.built;
-  switch (g.shape) {
-    case ColliderShape::Box:
-      return SphereTouchesBox(center, radius, pose, BuiltHalfExtents(g));
-    case ColliderShape::Sphere:
-      return SphereTouchesSphere(center, radius, FromBt(pose.getOrigin()), BuiltRadius(g));
-    case ColliderShape::Capsule: {
-      const CapsuleInPose capsule = BuiltCapsule(g, pose);
-      return SphereTouchesCapsule(center, radius, capsule.a, capsule.b, capsule.radius);
-    }
-    case ColliderShape::ConvexMesh:
-      return ConvexTouch(sphere, btTransform(btQuaternion::getIdentity(), ToBt<btVector3>(center)), *p.shape, pose);
-  }
-  return false;
+  if (IsPrimitive(shape)) return SpherePrimitive(shape, pose, center, radius);
+  return ConvexTouch(sphere, btTransform(btQuaternion::getIdentity(), ToBt<btVector3>(center)), shape, pose);
 }
 
 // The colliders a sphere touches, into `found` (cleared first), in creation order; with `any`,
@@ -232,9 +222,11 @@ void SphereOverlapping(PhysicsWorld::Impl& impl, Vec3 center, float radius, Quer
   const Vec3 reach = Vec3::One() * radius;
   WalkBox(Broadphase(impl), ToBt<btVector3>(center - reach), ToBt<btVector3>(center + reach), impl.walkStack,
           [&](const btBroadphaseProxy* proxy) {
-            ForEachCollider(proxy, filter, [&](ColliderProxy& p, const btTransform& pose, btCollisionObject*) {
-              if ((!any || found.empty()) && SphereTouches(p, pose, center, radius, sphere)) found.push_back(&p);
-            });
+            ForEachCollider(proxy, filter,
+                            [&](const btCollisionShape& shape, const btTransform& pose, btCollisionObject*) {
+                              if ((!any || found.empty()) && SphereTouches(shape, pose, center, radius, sphere))
+                                found.push_back(&ProxyOf(shape));
+                            });
             return !any || found.empty();
           });
   std::sort(found.begin(), found.end(), ByCreation);
@@ -247,9 +239,10 @@ void ShapeOverlapping(PhysicsWorld::Impl& impl, const btConvexShape& shape, cons
   btVector3 lo, hi;
   shape.getAabb(pose, lo, hi);
   WalkBox(Broadphase(impl), lo, hi, impl.walkStack, [&](const btBroadphaseProxy* proxy) {
-    ForEachCollider(proxy, filter, [&](ColliderProxy& p, const btTransform& childPose, btCollisionObject*) {
-      if (ConvexTouch(shape, pose, *p.shape, childPose)) found.push_back(&p);
-    });
+    ForEachCollider(proxy, filter,
+                    [&](const btCollisionShape& other, const btTransform& otherPose, btCollisionObject*) {
+                      if (ConvexTouch(shape, pose, other, otherPose)) found.push_back(&ProxyOf(other));
+                    });
     return true;
   });
   std::sort(found.begin(), found.end(), ByCreation);
@@ -298,11 +291,12 @@ void CastAll(PhysicsWorld::Impl& impl, const btConvexShape& shape, Vec3 origin, 
   SweepQuery sweep(out, maxDistance);
   const btScalar reach = maxDistance;
   WalkRay(Broadphase(impl), segment, reach, impl.walkStack, [&](const btBroadphaseProxy* proxy) {
-    ForEachCollider(proxy, filter, [&](ColliderProxy& p, const btTransform& pose, btCollisionObject* o) {
+    ForEachCollider(proxy, filter, [&](const btCollisionShape& other, const btTransform& pose, btCollisionObject* o) {
+      ColliderProxy& p = ProxyOf(other);
       if (std::find(start.begin(), start.end(), &p) != start.end()) return;
       sweep.testing = &p;
       sweep.testingPose = &pose;
-      btCollisionWorld::objectQuerySingle(&shape, from, to, o, p.shape.get(), pose, sweep, 0);
+      btCollisionWorld::objectQuerySingle(&shape, from, to, o, &other, pose, sweep, 0);
     });
   });
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(start.size()), out.end(), NearerHit);

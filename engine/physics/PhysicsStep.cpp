@@ -77,19 +77,18 @@ void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
       if (Ancestry(c) != p.ancestry) Rehost(p);
       if (c.isTrigger != p.trigger) {
         p.trigger = c.isTrigger;
+        StampQueryBits(p);
         Unhost(p);
         Rehost(p);
       }
-      int layer = c.Layer();
-      if (layer != p.layer) {
-        p.layer = layer;
-        if (p.object) ReAdd(*p.object, layer);
-        if (p.body) {
-          p.body->childLayerBits = 0;
-          for (ColliderProxy* child : p.body->children)
-            p.body->childLayerBits |= 1u << static_cast<unsigned>(child->layer);
-        }
-      }
+    }
+    // Layers also for SyncTransforms: a query that must see this frame's changes sees them all.
+    if (const int layer = c.Layer(); layer != p.layer) {
+      p.layer = layer;
+      StampQueryBits(p);
+      if (p.object) ReAdd(*p.object, layer);
+    }
+    if (includeShapes) {
       if (!SameShape(p, g)) {
         RebuildShape(p, g);
         if (p.object) {

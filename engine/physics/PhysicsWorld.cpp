@@ -276,6 +276,11 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p, const ColliderGeometry& 
   p.built = g;
   p.built.hull = nullptr;
   p.shape = std::move(shape);
+  StampQueryBits(p);
+}
+
+void StampQueryBits(ColliderProxy& p) {
+  if (p.shape) p.shape->setUserIndex((p.layer & kQueryLayerBits) | (p.trigger ? kQueryTriggerBit : 0));
 }
 
 void PhysicsWorld::Impl::HostStandalone(ColliderProxy& p) {
@@ -344,6 +349,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   auto owned = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *owned;
   p.collider = &c;
+  p.gameObject = &c.GetGameObject();
   p.order = c.CreationIndex();
   p.layer = c.Layer();
   p.trigger = c.isTrigger;
@@ -407,7 +413,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
 
   float totalVolume = 0;
   Vec3 weighted;
-  b.childLayerBits = 0;
   for (ColliderProxy* child : b.children) {
     ColliderGeometry g = child->collider->WorldGeometry();
     child->built.center = g.center;
@@ -417,7 +422,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     float v = child->volume;
     totalVolume += v;
     weighted += child->localPosition * v;
-    b.childLayerBits |= 1u << static_cast<unsigned>(child->layer);
   }
   b.centerOfMass = totalVolume > 0 ? weighted / totalVolume : Vec3{};
   // A body of one collider turned as its body (a soldier's capsule) carries the collider's shape

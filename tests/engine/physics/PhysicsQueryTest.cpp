@@ -407,6 +407,21 @@ TEST_F(PhysicsQuery, MovedStaticColliderIsQueriedWhereItWentAfterSync) {
   EXPECT_NEAR(world.Raycast({0, 1, 0}, kForward)->distance, 2.5f, 1e-3f);
 }
 
+// A layer is part of the world's state: queries filter by the layer the last step (or a sync)
+// took, as they see poses.
+TEST_F(PhysicsQuery, LayerChangeReachesQueriesAtTheNextStepOrSync) {
+  GameObject* wall = engine.Find("WallA");
+  wall->SetLayer(2);
+  EXPECT_EQ(world.Raycast({0, 1, 0}, kForward, kInfinity, Layer(1))->gameObject, wall);
+  world.SyncTransforms();
+  EXPECT_FALSE(world.Raycast({0, 1, 0}, kForward, kInfinity, Layer(1)));
+  EXPECT_EQ(world.Raycast({0, 1, 0}, kForward, kInfinity, Layer(2))->gameObject, wall);
+  wall->SetLayer(1);
+  Simulate(0.02);
+  EXPECT_EQ(world.Raycast({0, 1, 0}, kForward, kInfinity, Layer(1))->gameObject, wall);
+  EXPECT_EQ(world.RaycastAll({0, 1, 0}, kForward, 20, Layer(2)).front().gameObject->Name(), "WallB");
+}
+
 TEST_F(PhysicsQuery, DisabledOrDestroyedCollidersLeaveTheQueriesAtOnce) {
   GameObject* wall = engine.Find("WallA");
   wall->GetComponent<BoxCollider>()->SetEnabled(false);
