@@ -307,6 +307,10 @@ void PhysicsWorld::Impl::CollectTouching() {
   }
   pairs.swap(nextPairs);
   nextPairs.clear();
+  // Every pending key names a pair of the list: key lists as long as the list grow only when it
+  // does, not whenever a step happens to end or start more pairs than any before.
+  for (std::vector<PairKey>* keys : {&pending, &spareKeys, &exits, &enters})
+    if (keys->capacity() < pairs.capacity()) keys->reserve(pairs.capacity());
   pending.insert(pending.end(), exits.begin(), exits.end());
   pending.insert(pending.end(), enters.begin(), enters.end());
 }
