@@ -444,6 +444,40 @@ TEST_F(PhysicsQuery, DisabledOrDestroyedCollidersLeaveTheQueriesAtOnce) {
 namespace Ember::Testing {
 namespace {
 
+// The largest sizes a random shape may have.
+struct ShapeSizes {
+  float box;     // edge
+  float sphere;  // radius
+  float capsuleRadius;
+  float capsuleHeight;
+  bool capsuleAxes = false;  // capsules along x, y and z in turn (otherwise y)
+};
+
+// Turns `o` at random and gives it a box, a sphere or a capsule (by i % 3) of random size.
+Collider* AddRandomShape(GameObject& o, Random& random, int i, const ShapeSizes& most) {
+  o.GetTransform().SetRotation(
+      Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
+  switch (i % 3) {
+    case 0: {
+      auto* box = o.AddComponent<BoxCollider>();
+      box->size = {random.Range(0.3f, most.box), random.Range(0.3f, most.box), random.Range(0.3f, most.box)};
+      return box;
+    }
+    case 1: {
+      auto* sphere = o.AddComponent<SphereCollider>();
+      sphere->radius = random.Range(0.2f, most.sphere);
+      return sphere;
+    }
+    default: {
+      auto* capsule = o.AddComponent<CapsuleCollider>();
+      capsule->radius = random.Range(0.2f, most.capsuleRadius);
+      capsule->height = random.Range(0.5f, most.capsuleHeight);
+      if (most.capsuleAxes) capsule->direction = static_cast<CapsuleDirection>((i / 3) % 3);
+      return capsule;
+    }
+  }
+}
+
 // Rays through a field of turned boxes, spheres and capsules (static and on kinematic bodies),
 // checked against the shapes' own geometry: every hit lies on its collider's surface with the
 // ray arriving from outside, the nearest hit is the closest ray's, and no collider is crossed
@@ -455,31 +489,8 @@ TEST_F(PhysicsFixture, RaysAndOverlapsAgreeWithTheShapesGeometry) {
   for (int i = 0; i < 60; ++i) {
     Vec3 at{random.Range(-15.0f, 15.0f), random.Range(-3.0f, 3.0f), random.Range(-15.0f, 15.0f)};
     GameObject* o = Object("Shape " + std::to_string(i), at);
-    o->GetTransform().SetRotation(
-        Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
-    Collider* c = nullptr;
-    switch (i % 3) {
-      case 0: {
-        auto* box = o->AddComponent<BoxCollider>();
-        box->size = {random.Range(0.3f, 3.0f), random.Range(0.3f, 3.0f), random.Range(0.3f, 3.0f)};
-        c = box;
-        break;
-      }
-      case 1: {
-        auto* sphere = o->AddComponent<SphereCollider>();
-        sphere->radius = random.Range(0.2f, 1.5f);
-        c = sphere;
-        break;
-      }
-      default: {
-        auto* capsule = o->AddComponent<CapsuleCollider>();
-        capsule->radius = random.Range(0.2f, 0.8f);
-        capsule->height = random.Range(0.5f, 4.0f);
-        capsule->direction = static_cast<CapsuleDirection>((i / 3) % 3);
-        c = capsule;
-        break;
-      }
-    }
+    Collider* c = AddRandomShape(
+        *o, random, i, {.box = 3, .sphere = 1.5f, .capsuleRadius = 0.8f, .capsuleHeight = 4, .capsuleAxes = true});
     Refresh(*c);
     if (i % 4 == 0) Body(o, true);
     all.push_back(c);
@@ -634,30 +645,8 @@ TEST_F(PhysicsFixture, ClosestRayMatchesTheFirstOfAllHitsInACrowdedLayeredField)
   for (int i = 0; i < 120; ++i) {
     GameObject* o = Object("Shape " + std::to_string(i),
                            {random.Range(-4.0f, 4.0f), random.Range(-4.0f, 4.0f), random.Range(-4.0f, 4.0f)}, i % 5);
-    o->GetTransform().SetRotation(
-        Quat::Euler(random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)));
-    Collider* c = nullptr;
-    switch (i % 3) {
-      case 0: {
-        auto* box = o->AddComponent<BoxCollider>();
-        box->size = {random.Range(0.3f, 2.5f), random.Range(0.3f, 2.5f), random.Range(0.3f, 2.5f)};
-        c = box;
-        break;
-      }
-      case 1: {
-        auto* sphere = o->AddComponent<SphereCollider>();
-        sphere->radius = random.Range(0.2f, 1.2f);
-        c = sphere;
-        break;
-      }
-      default: {
-        auto* capsule = o->AddComponent<CapsuleCollider>();
-        capsule->radius = random.Range(0.2f, 0.6f);
-        capsule->height = random.Range(0.5f, 3.0f);
-        c = capsule;
-        break;
-      }
-    }
+    Collider* c =
+        AddRandomShape(*o, random, i, {.box = 2.5f, .sphere = 1.2f, .capsuleRadius = 0.6f, .capsuleHeight = 3});
     c->isTrigger = i % 7 == 0;
     Refresh(*c);
     if (i % 5 == 0) {
