@@ -293,6 +293,34 @@ TEST_F(PhysicsBodies, ColliderReparentedLeavesItsBodyAndJoinsAnother) {
   EXPECT_LT(weapon->GetTransform().Position().y, 0);
 }
 
+// A collider resized on a resting body (a crate swelling) reshapes the body at the next step:
+// a body that carries its one collider's shape itself, and one whose collider is a turned child.
+TEST_F(PhysicsBodies, ResizedColliderReshapesItsBody) {
+  Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  auto* crate = Box("Crate", {0, 0.5f, 0});
+  Body(&crate->GetGameObject());
+  GameObject* cart = Object("Cart", {5, 0.5f, 0});
+  Body(cart);
+  GameObject* load = engine.CreateObject("Load", cart);
+  load->GetTransform().SetLocalRotation(Quat::Euler(0, 30, 0));
+  auto* loadBox = load->AddComponent<BoxCollider>();
+  Refresh(*loadBox);
+  Simulate(1);
+  ASSERT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+  ASSERT_NEAR(cart->GetTransform().Position().y, 0.5f, 0.02f);
+
+  crate->size = {2, 2, 2};
+  loadBox->size = {2, 2, 2};
+  Simulate(2);
+  EXPECT_NEAR(crate->GetTransform().Position().y, 1, 0.02f);
+  EXPECT_NEAR(cart->GetTransform().Position().y, 1, 0.02f);
+  for (float x : {0.0f, 5.0f}) {
+    auto top = world.Raycast({x, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->distance, 3, 0.02f) << x;
+  }
+}
+
 // The nearest point of each shape, from outside and from inside.
 TEST_F(PhysicsBodies, ClosestPointOnEachShape) {
   struct PointCase {
