@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
+#include "app/HeadlessSummary.h"
 #include "app/WindowedLoop.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
-#include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@
 #include "engine/object/Scene.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineClock.h"
 #include "engine/store/PlayerPreferences.h"
 #include "engine/window/Display.h"
 #include "engine/window/GameWindow.h"
@@ -47,11 +50,17 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Vesmark::RegisterGameComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("startup", &Vesmark::StartupReport);
   reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
+  screen_.AddTreeKeys(treeDumper_);
+  reportSections_.Add("saving", [this] {
+    return nlohmann::json{{"canSave", !cannotSave_}, {"reason", cannotSave_ ? nlohmann::json(*cannotSave_) : nullptr}};
+  });
 }
 
 Application::~Application() {
-  // The save holds the file system by reference; it goes with this object.
-  Vesmark::SaveManager::Close();
+  if (!scratchDataDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchDataDir_, ec);
+  }
 }
 
 int Application::Run() {
@@ -67,17 +76,8 @@ int Application::Run() {
 }
 
 int Application::Play(RunSummary& summary) {
-  if (!PrepareDataDir()) return kExitFailure;
-  Vesmark::SaveManager::Open(realFs_, options_.dataDir);
-
-  engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
-  engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);
-  // Broken content is logged, one line per problem, and the game plays on with the defaults the
-  // readers fall back to.
-  Vesmark::ContentValidator::CheckAndLog(engine_->GetResources());
-  ConfigurePlatformServices();
-
-  std::optional<ScenarioRunner> scenario;
+  // The scenario first: it may name the run's options, the data folder's files among them.
+  std::optional<Scenario> loaded;
   if (options_.scenario) {
     ScenarioParseResult parsed = LoadScenarioFile(*options_.scenario, scenarioKinds_);
     if (!parsed.scenario) {
@@ -85,11 +85,30 @@ int Application::Play(RunSummary& summary) {
       summary.scenario = ScenarioSummary{0, 0, parsed.error};
       return kExitFailure;
     }
-    scenario.emplace(std::move(*parsed.scenario), scenarioKinds_);
+    loaded = std::move(parsed.scenario);
+    ApplyScenarioOptions(loaded->options, options_);
+    summary.seed = options_.seed;
+  }
+  // Content the game cannot read stops the start before the data folder or the save is touched:
+  // played on a new asset's defaults, the log-in would start a returning player over.
+  std::optional<std::string> startScene = CheckStartContent();
+  if (!startScene) return kExitFailure;
+  if (!PrepareDataDir(loaded ? &*loaded : nullptr)) return kExitFailure;
+  save_ = std::make_unique<Vesmark::SaveManager>(realFs_, options_.dataDir);
+  if (!save_->Opened().writable) CannotSave("the save could not be read and could not be moved aside");
+
+  engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
+  if (options_.clock) engine_->GetModule<Ember::EngineClock>().StartAt(*options_.clock);
+  engine_->GetModule<Ember::PlayerPreferences>().Open(realFs_, options_.dataDir);
+  ConfigurePlatformServices();
+
+  std::optional<ScenarioRunner> scenario;
+  if (loaded) {
+    scenario.emplace(std::move(*loaded), scenarioKinds_);
     summary.scenario = ScenarioSummary{scenario->StepCount(), 0, std::nullopt};
   }
 
-  if (!LoadStartScene()) return kExitFailure;
+  if (!LoadStartScene(*startScene)) return kExitFailure;
 
   // The one place that picks the front end: --headless plays without a window, and so does a
   // run with no display anybody could see the window on (none set, one that cannot be reached,
@@ -107,8 +126,13 @@ int Application::Play(RunSummary& summary) {
   }
   if (headless) {
     if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
+    // Headless runs read the time from the engine, so they repeat: the wall clock at the start
+    // unless --clock set it, advancing with game time.
+    if (auto& clock = engine_->GetModule<Ember::EngineClock>(); !clock.IsStarted())
+      clock.StartAt(Ember::SystemClock().Now());
     result = RunHeadless(*engine_, scenario ? &*scenario : nullptr, maxFrames);
     summary.frames = result.frames;
+    std::fputs(HeadlessSummary(*engine_, screen_, {result, scenario.has_value()}).c_str(), stdout);
   } else {
     Ember::WindowOptions windowOptions;
     if (options_.windowSize)
@@ -145,7 +169,7 @@ int Application::Play(RunSummary& summary) {
       return kExitFailure;
     }
   }
-  return kExitSuccess;
+  return cannotSave_ ? kExitCannotSave : kExitSuccess;
 }
 
 int Application::CheckContent(const std::filesystem::path& contentDir) {
@@ -155,7 +179,7 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
     return kExitFailure;
   }
   Ember::Engine engine(Ember::EngineOptions{options_.seed, contentDir});
-  Vesmark::ContentCheckReport report = Vesmark::ContentValidator().CheckContent(engine.GetResources());
+  Vesmark::ContentCheckReport report = Vesmark::ContentValidator().CheckContent(engine);
   if (!report.Passed()) {
     for (const auto& problem : report.problems) PrintLine(problem.Line());
     return kExitFailure;
@@ -167,25 +191,9 @@ int Application::CheckContent(const std::filesystem::path& contentDir) {
 void Application::ConfigurePlatformServices() {
   // The content's settings say how the local services answer; the command line overrides them.
   constexpr std::string_view kFile = Vesmark::SDKSettings::kFile;
-  std::string ads = "ok";
-  std::string login = "ok";
-  if (auto doc = engine_->GetResources().LoadJson(kFile)) {
-    auto read = [&](const char* field, std::string& out) {
-      const nlohmann::json* section = doc->contains("localServices") ? &(*doc)["localServices"] : nullptr;
-      if (!section || !section->contains(field)) return;
-      Ember::FieldReader reader;
-      std::string text;
-      if (Ember::FieldCodec<std::string>::Read((*section)[field], text, reader)) {
-        out = std::move(text);
-      } else {
-        Ember::Log::Errorf("{}: localServices.{}: {}; using \"{}\"", kFile, field, reader.Error(), out);
-      }
-    };
-    read("ads", ads);
-    read("login", login);
-  }
-  if (options_.ads) ads = *options_.ads;
-  if (options_.login) login = *options_.login;
+  const Vesmark::SDKSettings& settings = Vesmark::SDKSettings::Of(*engine_);
+  const std::string ads = options_.ads.value_or(settings.localAds);
+  const std::string login = options_.login.value_or(settings.localLogin);
 
   std::string why;
   auto adBehaviour = Ember::AdBehaviour::Parse(ads, &why);
@@ -201,7 +209,17 @@ void Application::ConfigurePlatformServices() {
   engine_->GetModule<Ember::PlatformServices>().Configure(*adBehaviour, *loginBehaviour);
 }
 
-bool Application::PrepareDataDir() {
+bool Application::PrepareDataDir(const Scenario* scenario) {
+  if (scenario && !options_.Given("--data-dir")) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "vesmark-scenario-XXXXXX").string();
+    if (ec || !mkdtemp(pattern.data())) {
+      Ember::Log::Errorf("cannot make a scratch data folder for the scenario ({}); pass --data-dir DIR",
+                         ec ? ec.message() : std::strerror(errno));
+      return false;
+    }
+    scratchDataDir_ = options_.dataDir = pattern;
+  }
   // Created at start-up, so a missing or unwritable folder shows up at once rather than at the
   // first save.
   std::error_code ec;
@@ -211,33 +229,58 @@ bool Application::PrepareDataDir() {
                        ec ? ec.message() : "a file is in the way");
     return false;
   }
+  // A folder that takes no file still plays (a read-only card, a full disk), but the player must
+  // know that nothing of the run is kept.
+  const std::filesystem::path probe = options_.dataDir / ".vesmark-write-test";
+  Ember::FsResult wrote = realFs_.WriteFile(probe, "");
+  realFs_.Remove(probe);
+  if (!wrote.Ok())
+    CannotSave(fmt::format("the data folder {} cannot be written ({})", options_.dataDir.string(), wrote.error));
+  if (scenario) {
+    if (std::string error = PlaceScenarioData(scenario->options, options_.dataDir); !error.empty()) {
+      Ember::Log::Errorf("{}: cannot prepare the data folder: {}", scenario->source, error);
+      return false;
+    }
+  }
   return true;
 }
 
-bool Application::LoadStartScene() {
+void Application::CannotSave(std::string reason) {
+  // There is no tip queue to show it in before the UI root exists, so the log says it.
+  Ember::Log::Warningf("nothing of this run can be saved: {}", reason);
+  if (!cannotSave_) cannotSave_ = std::move(reason);
+}
+
+std::optional<std::string> Application::CheckStartContent() {
+  // An engine of its own: the check builds every document and destroys it again, and the run's
+  // engine starts afterwards from nothing.
+  Ember::Engine engine(Ember::EngineOptions{options_.seed, options_.contentDir});
+  if (!Vesmark::ContentValidator::CheckAtStart(engine)) return std::nullopt;
   std::string sceneName;
   if (options_.scene) {
     sceneName = *options_.scene;
   } else {
-    auto project = engine_->GetResources().LoadJson(kProjectFile);
-    if (!project) return false;  // LoadJson logged why
+    auto project = engine.GetResources().LoadJson(kProjectFile);
+    if (!project) return std::nullopt;  // LoadJson logged why
     auto it = project->find("startScene");
     if (it == project->end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
       Ember::Log::Errorf("{}: field \"startScene\" must be a scene name, got {}",
-                         (engine_->GetResources().ContentDir() / kProjectFile).string(),
-                         it == project->end() ? "nothing" : it->dump());
-      return false;
+                         (engine.GetResources().ContentDir() / kProjectFile).string(),
+                         it == project->end() ? "nothing" : Ember::DescribeJson(*it));
+      return std::nullopt;
     }
     sceneName = it->get<std::string>();
   }
-
-  auto& scenes = engine_->Scenes();
-  if (!scenes.SceneExists(sceneName)) {
+  if (!engine.Scenes().SceneExists(sceneName)) {
     Ember::Log::Errorf("start scene \"{}\" not found (no {})", sceneName,
-                       engine_->GetResources().ScenePath(sceneName).string());
-    return false;
+                       engine.GetResources().ScenePath(sceneName).string());
+    return std::nullopt;
   }
-  if (!scenes.LoadScene(sceneName)) {
+  return sceneName;
+}
+
+bool Application::LoadStartScene(const std::string& sceneName) {
+  if (!engine_->Scenes().LoadScene(sceneName)) {
     Ember::Log::Errorf("start scene \"{}\" failed to load", sceneName);
     return false;
   }
@@ -257,8 +300,7 @@ int Application::WriteOutputs(int exitCode, RunSummary& summary, const LogRecord
   }
   if (options_.report) {
     summary.scene = engine_ ? engine_->ActiveScene().Name() : std::string();
-    summary.warnings = log.Warnings();
-    summary.errors = log.Errors();
+    TakeLog(log, summary);
     summary.exitCode = exitCode;
     std::string error = WriteTextFile(*options_.report, FormatJson(BuildReport(summary, reportSections_)));
     if (!error.empty()) {

@@ -66,7 +66,7 @@ constexpr OptionSpec kOptions[] = {
     {"--report", Takes::Value},     {"--scene", Takes::Value},     {"--dump-tree", Takes::Value},
     {"--help", Takes::Nothing},     {"--version", Takes::Nothing}, {"--check-content", Takes::OptionalValue},
     {"--ads", Takes::Value},        {"--login", Takes::Value},     {"--window", Takes::Value},
-    {"--screenshot", Takes::Value},
+    {"--screenshot", Takes::Value}, {"--clock", Takes::Value},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -90,6 +90,17 @@ std::optional<WindowSize> ParseWindowSize(std::string_view text, std::string& er
     return std::nullopt;
   }
   return WindowSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+// Exactly `digits` decimal digits.
+std::optional<int> Digits(std::string_view text, std::size_t digits) {
+  if (text.size() != digits) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 CommandLineResult Failure(std::string error) {
@@ -122,6 +133,20 @@ std::filesystem::path DefaultContentDir(const EnvironmentLookup& env) {
   return std::filesystem::path(BuiltInContentDir());
 }
 
+std::optional<Ember::DateTime> ParseClock(std::string_view text) {
+  // 2026-01-05T09:00 (16 characters) or 2026-01-05T09:00:30 (19).
+  if (text.size() != 16 && text.size() != 19) return std::nullopt;
+  if (text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') || text[13] != ':') return std::nullopt;
+  if (text.size() == 19 && text[16] != ':') return std::nullopt;
+  auto year = Digits(text.substr(0, 4), 4), month = Digits(text.substr(5, 2), 2), day = Digits(text.substr(8, 2), 2);
+  auto hour = Digits(text.substr(11, 2), 2), minute = Digits(text.substr(14, 2), 2);
+  auto second = text.size() == 19 ? Digits(text.substr(17, 2), 2) : std::optional<int>(0);
+  if (!year || !month || !day || !hour || !minute || !second || *year < 1) return std::nullopt;
+  Ember::DateTime time{*year, *month, *day, *hour, *minute, *second, 0};
+  if (!time.IsValid()) return std::nullopt;
+  return time;
+}
+
 std::string_view BuiltInContentDir() { return VESMARK_CONTENT_DIR; }
 std::string_view VersionString() { return VESMARK_VERSION; }
 
@@ -142,21 +167,31 @@ std::string UsageText() {
       "                       (default: $VESMARK_CONTENT_DIR, else {})\n"
       "  --seed N             seed of the random source (default: 1)\n"
       "  --frames N           stop after N frames (N >= 1)\n"
-      "  --scenario FILE      run the steps of a scenario file; the run ends when they are done\n"
+      "  --scenario FILE      play a scenario file (docs/SCENARIOS.md): its steps, with the options\n"
+      "                       it names where this command line names none; without --data-dir\n"
+      "                       it plays in a scratch data folder, removed at the end\n"
       "  --report FILE        write a JSON report of the run at the end\n"
       "  --scene NAME         start at this scene instead of the project's start scene\n"
-      "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end\n"
+      "  --dump-tree FILE     write the loaded scenes' object tree as JSON at the end: names,\n"
+      "                       components, labels' texts, controls' state, boxes on the 1080x1920\n"
+      "                       screen\n"
       "  --ads BEHAVIOUR      how the local ad service answers: ok, not-loaded, no-reward, fail\n"
       "                       or delay=SECONDS (default: the content's platform settings)\n"
       "  --login BEHAVIOUR    how the local store login answers: ok, no-user or fail=CODE\n"
+      "  --clock TIME         the local time the game reads at the start, such as 2026-01-05T09:00;\n"
+      "                       it then advances with game time (default: headless runs start at\n"
+      "                       the wall clock and advance with game time; a window reads the\n"
+      "                       system clock)\n"
       "  --check-content [DIR]  check the content folder (default: the one above) and exit:\n"
       "                       a one-line summary and 0, or one line per problem and 1\n"
       "  --help               print this help and exit\n"
       "  --version            print the version and exit\n"
       "\n"
       "A windowed run lasts until the window is closed, --frames or the scenario's end; a headless\n"
-      "run with neither --frames nor --scenario lasts {} frames (10 s of game time).\n"
-      "Exit codes: 0 success, 1 failure (start scene, scenario, output files), 2 bad arguments.\n",
+      "run with neither --frames nor --scenario lasts {} frames (10 s of game time) and ends with a\n"
+      "summary of what it played.\n"
+      "Exit codes: 0 success, 1 failure (content the game cannot read, start scene, scenario, output\n"
+      "files), 2 bad arguments, 3 the run played but nothing of it could be saved.\n",
       BuiltInContentDir(), kDefaultFrameCount);
 }
 
@@ -202,6 +237,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       return Failure(fmt::format("{} takes no value", name));
     }
 
+    o.given.emplace(name);
     if (name == "--help") return {CommandAction::Help, {}, {}};
     if (name == "--version") return {CommandAction::Version, {}, {}};
     if (name == "--headless") {
@@ -244,6 +280,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
       if (!o.windowSize) return Failure(why);
     } else if (name == "--screenshot") {
       o.screenshot = std::filesystem::path(value);
+    } else if (name == "--clock") {
+      o.clock = ParseClock(value);
+      if (!o.clock)
+        return Failure(
+            fmt::format("--clock expects a local date and time such as 2026-01-05T09:00, got \"{}\"", value));
     } else if (name == "--check-content") {
       checkContent = std::filesystem::path(value);  // empty: the content folder, known at the end
     }
@@ -261,7 +302,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string> args, const Envi
     o.dataDir = *dataDir;
   } else if (auto d = DefaultDataDir(env)) {
     o.dataDir = *d;
-  } else if (!o.checkContent) {  // a content check writes no user data
+  } else if (!o.checkContent &&
+             !o.scenario) {  // a content check writes no user data; a scenario plays in a scratch folder
     return Failure("no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir");
   }
   return {CommandAction::Run, std::move(o), {}};

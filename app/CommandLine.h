@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Clock.h"
 
 namespace Vesmark::App {
 
@@ -43,6 +46,13 @@ struct CommandLineOptions {
   std::optional<WindowSize> windowSize;
   // --screenshot FILE: a PNG of the last frame drawn, written when the run ends.
   std::optional<std::filesystem::path> screenshot;
+  // --clock: the local time the game reads at the start, advancing with game time from there.
+  std::optional<Ember::DateTime> clock;
+
+  // Every option named on the command line ("--seed"), so a scenario's own options give way to
+  // the ones a person typed and replace only defaults.
+  std::set<std::string, std::less<>> given;
+  bool Given(std::string_view option) const { return given.contains(option); }
 };
 
 enum class CommandAction { Run, Help, Version, Error };
@@ -64,6 +74,10 @@ EnvironmentLookup ProcessEnvironment();
 // --check-content takes its folder only when one follows (`--check-content`, `--check-content
 // DIR`, `--check-content=DIR`), and needs no data folder.
 CommandLineResult ParseCommandLine(std::span<const std::string> args, const EnvironmentLookup& env);
+
+// "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a space may stand for the T), a valid local date
+// and time with a year from 1 to 9999; none otherwise.
+std::optional<Ember::DateTime> ParseClock(std::string_view text);
 
 // Where user data lives when --data-dir is not given: $XDG_DATA_HOME/vesmark, else
 // $HOME/.local/share/vesmark; none when neither variable is set.

@@ -24,7 +24,8 @@ struct HeadlessRunResult {
 // Runs frames until `maxFrames` ticks have run, the scenario has finished or failed, or the
 // engine requests quit. Each frame the scenario's steps run first, then the engine ticks; after
 // the last tick the scenario gets one more turn, so a step satisfied by the final frame counts.
-// A scenario still running when the frame limit or a quit ends the run fails with that reason.
+// A scenario still running when the frame limit ends the run fails with that reason; a quit is
+// the scenario's to judge (ScenarioRunner::Advance).
 // Without a scenario and without `maxFrames` it would never end: that is a caller's bug.
 HeadlessRunResult RunHeadless(Ember::Engine& engine, ScenarioRunner* scenario, std::optional<long long> maxFrames);
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
+#include "engine/content/FieldCodec.h"
 #include "engine/runtime/Engine.h"
 
 namespace Vesmark::App {
@@ -49,6 +49,15 @@ std::string CheckStep(const nlohmann::json& step, const ScenarioKinds& kinds, st
 }
 
 }  // namespace
+
+std::string CheckStepSeconds(const nlohmann::json& value, std::string_view what) {
+  if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
+    return fmt::format("{} must be a number of seconds >= 0, got {}", what, Ember::DescribeJson(value));
+  if (value.get<double>() > kMaxStepSeconds)
+    return fmt::format("{} must be at most {} seconds (a day), got {}", what, kMaxStepSeconds,
+                       Ember::DescribeJson(value));
+  return {};
+}
 
 StepResult StepResult::Fail(std::string reason) {
   if (reason.empty()) reason = "failed";
@@ -97,7 +106,8 @@ std::string ScenarioKinds::ExpectationKeyList() const { return KeyList(expectati
 
 std::string ScenarioKinds::ValidateExpectations(const nlohmann::json& expectations) const {
   if (!expectations.is_object() || expectations.empty()) {
-    return fmt::format("expected an object of expectations ({}), got {}", ExpectationKeyList(), expectations.dump());
+    return fmt::format("expected an object of expectations ({}), got {}", ExpectationKeyList(),
+                       Ember::DescribeJson(expectations));
   }
   for (const auto& [key, value] : expectations.items()) {
     if (FindExpectation(key)) continue;
@@ -132,54 +142,85 @@ std::string ScenarioKinds::CheckExpectations(const nlohmann::json& expectations,
 
 std::string ScenarioStep::Describe() const {
   auto it = json.find(key);
-  return it == json.end() ? key : fmt::format("{} {}", key, it->dump());
+  constexpr std::size_t kDescribedLength = 120;
+  return it == json.end() ? key : fmt::format("{} {}", key, Ember::DescribeJson(*it, kDescribedLength));
 }
 
 ScenarioParseResult ParseScenario(const nlohmann::json& document, std::string_view source, const ScenarioKinds& kinds) {
   ScenarioParseResult result;
-  if (!document.is_array()) {
-    result.error = fmt::format("{}: a scenario must be a list of steps, got {}", source, document.type_name());
-    return result;
-  }
   Scenario scenario;
   scenario.source = std::string(source);
-  for (std::size_t i = 0; i < document.size(); ++i) {
+  const nlohmann::json* steps = &document;
+  if (document.is_object()) {
+    for (const auto& [key, value] : document.items()) {
+      if (key != "options" && key != "steps" && key != "expectQuit") {
+        result.error =
+            fmt::format("{}: unknown key \"{}\" (a scenario object holds options, expectQuit and steps)", source, key);
+        return result;
+      }
+    }
+    if (auto it = document.find("options"); it != document.end()) {
+      if (auto problem = ParseScenarioOptions(*it, scenario.options); !problem.empty()) {
+        result.error = fmt::format("{}: {}", source, problem);
+        return result;
+      }
+    }
+    if (auto it = document.find("expectQuit"); it != document.end()) {
+      if (!it->is_boolean()) {
+        result.error = fmt::format("{}: expectQuit must be true or false, got {}", source, Ember::DescribeJson(*it));
+        return result;
+      }
+      scenario.expectQuit = it->get<bool>();
+    }
+    auto it = document.find("steps");
+    if (it == document.end()) {
+      result.error = fmt::format("{}: a scenario object needs \"steps\", a list of steps", source);
+      return result;
+    }
+    steps = &*it;
+  }
+  if (!steps->is_array()) {
+    result.error = fmt::format("{}: a scenario must be a list of steps, got {}", source, steps->type_name());
+    return result;
+  }
+  if (scenario.expectQuit && steps->empty()) {
+    result.error = fmt::format("{}: a scenario that expects the game to quit needs a step to quit in", source);
+    return result;
+  }
+  for (std::size_t i = 0; i < steps->size(); ++i) {
     std::string key;
-    if (auto problem = CheckStep(document[i], kinds, key); !problem.empty()) {
+    if (auto problem = CheckStep((*steps)[i], kinds, key); !problem.empty()) {
       result.error = fmt::format("{}: step {}: {}", source, i + 1, problem);
       return result;
     }
-    scenario.steps.push_back({std::move(key), document[i]});
+    scenario.steps.push_back({std::move(key), (*steps)[i]});
   }
   result.scenario = std::move(scenario);
   return result;
 }
 
 ScenarioParseResult ParseScenarioText(std::string_view text, std::string_view source, const ScenarioKinds& kinds) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The library's message starts with its own error id in brackets; the position is what helps.
-    std::string what = e.what();
-    if (auto close = what.find("] "); what.starts_with("[") && close != std::string::npos) what.erase(0, close + 2);
+  Ember::JsonParse<nlohmann::json> parsed = Ember::ParseJson(text, kScenarioJsonLimits);
+  if (!parsed.value) {
     ScenarioParseResult result;
-    result.error = fmt::format("{}: not valid JSON: {}", source, what);
+    result.error = fmt::format("{}: {}{}", source, parsed.invalid ? "not valid JSON: " : "", parsed.error);
     return result;
   }
-  return ParseScenario(document, source, kinds);
+  return ParseScenario(*parsed.value, source, kinds);
 }
 
 ScenarioParseResult LoadScenarioFile(const std::filesystem::path& path, const ScenarioKinds& kinds) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  Ember::TextFileRead read = Ember::ReadTextFile(path, kScenarioJsonLimits.maxBytes);
+  if (!read.text) {
     ScenarioParseResult result;
-    result.error = fmt::format("{}: cannot read the scenario file", path.string());
+    result.error = read.opened ? fmt::format("{}: {}", path.string(), read.error)
+                               : fmt::format("{}: cannot read the scenario file", path.string());
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScenarioText(text.str(), path.string(), kinds);
+  ScenarioParseResult result = ParseScenarioText(*read.text, path.string(), kinds);
+  if (result.scenario && result.scenario->options.contentDir && result.scenario->options.contentDir->is_relative())
+    result.scenario->options.contentDir = path.parent_path() / *result.scenario->options.contentDir;
+  return result;
 }
 
 ScenarioRunner::ScenarioRunner(Scenario scenario, const ScenarioKinds& kinds)
@@ -198,6 +239,15 @@ void ScenarioRunner::BeginStep(Ember::Engine& engine) {
 }
 
 ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
+  if (state_ == ScenarioState::Running && engine.QuitRequested()) {
+    if (scenario_.expectQuit && current_ + 1 >= scenario_.steps.size()) {
+      current_ = scenario_.steps.size();
+      state_ = ScenarioState::Finished;
+    } else {
+      Fail("the game quit before the step finished");
+    }
+    return state_;
+  }
   while (state_ == ScenarioState::Running) {
     if (!stepBegun_) BeginStep(engine);
     const ScenarioStep& step = scenario_.steps[current_];
@@ -214,6 +264,11 @@ ScenarioState ScenarioRunner::Advance(Ember::Engine& engine) {
     if (result.IsPending()) break;
     if (result.IsFailed()) {
       Fail(result.Reason());
+      break;
+    }
+    if (scenario_.expectQuit && current_ + 1 == scenario_.steps.size()) {
+      // A quit would have been seen above, before any step ran.
+      Fail("the last step ended and the game did not quit");
       break;
     }
     ++current_;

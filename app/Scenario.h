@@ -1,7 +1,10 @@
 #pragma once
 // Scenario files drive a headless run: a JSON list of steps, each an object named by one step
-// key ({"waitFrames": 10}, {"expect": {"scene": "SC Start"}}). Step kinds and expectation kinds
-// live in a registry, so input steps and new expectations plug in without touching the runner.
+// key ({"waitFrames": 10}, {"expect": {"scene": "SC Start"}}), or an object holding the steps
+// with the run's options and whether the game must quit:
+//   {"options": {...}, "expectQuit": true, "steps": [...]}
+// (docs/SCENARIOS.md is the whole format). Step kinds and expectation kinds live in a registry,
+// so input steps and new expectations plug in without touching the runner.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ScenarioOptions.h"
+#include "engine/content/JsonLimits.h"
+
 namespace Ember {
 class Engine;
 }
@@ -18,6 +24,19 @@ class Engine;
 namespace Vesmark::App {
 
 class ScenarioKinds;
+
+// A scenario file is read within these limits (JsonLimits.h): a file past them is refused at once,
+// whatever it is (`--scenario /dev/zero`).
+inline constexpr Ember::JsonLimits kScenarioJsonLimits{.maxBytes = 1u << 20, .maxDepth = 256};
+
+// The longest a step may wait or last: a day of game time, in seconds and in headless frames.
+// Anything longer is a mistake (2^63 frames), and the bound keeps every count within int range.
+inline constexpr double kMaxStepSeconds = 24 * 60 * 60;
+inline constexpr long long kMaxStepFrames = 24 * 60 * 60 * 60;
+
+// Empty when `value` is a number of seconds from 0 to kMaxStepSeconds; else the problem, naming
+// the value as `what` ("wait must be a number of seconds >= 0, got \"soon\"").
+std::string CheckStepSeconds(const nlohmann::json& value, std::string_view what);
 
 // What a step reports when the runner gives it a turn.
 class StepResult {
@@ -123,6 +142,9 @@ struct ScenarioStep {
 
 struct Scenario {
   std::string source;  // the file, for messages
+  ScenarioRunOptions options;
+  // The game must quit during the last step (or right after it); quitting earlier still fails.
+  bool expectQuit = false;
   std::vector<ScenarioStep> steps;
 };
 
@@ -133,6 +155,7 @@ struct ScenarioParseResult {
 
 ScenarioParseResult ParseScenario(const nlohmann::json& document, std::string_view source, const ScenarioKinds& kinds);
 ScenarioParseResult ParseScenarioText(std::string_view text, std::string_view source, const ScenarioKinds& kinds);
+// Relative paths in the options become the file's folder's.
 ScenarioParseResult LoadScenarioFile(const std::filesystem::path& path, const ScenarioKinds& kinds);
 
 enum class ScenarioState { Running, Finished, Failed };
@@ -140,7 +163,10 @@ enum class ScenarioState { Running, Finished, Failed };
 // Plays a scenario against an engine. Call Advance once per frame before the engine ticks: it
 // gives the current step its turn and, when the step is done, starts the next one in the same
 // frame, so steps that finish at once (expectations, zero waits) all finish in one frame. A wait
-// counts from the frame its step began.
+// counts from the frame its step began. A quit the game has requested is seen first: it ends the
+// scenario as a pass when the scenario expects it and the last step has begun, else as a
+// failure of the step it cut short; a scenario that expects a quit fails when its last step ends
+// without one.
 class ScenarioRunner {
  public:
   // `kinds` must outlive the runner.

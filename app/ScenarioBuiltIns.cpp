@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/Scenario.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
 
@@ -17,14 +18,8 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr double kDefaultWaitUntilTimeout = 10;
 
-bool IsSeconds(const nlohmann::json& v) {
-  return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0;
-}
-
 std::string ValidateWait(const nlohmann::json& step, const ScenarioKinds&) {
-  const auto& v = step.at("wait");
-  if (!IsSeconds(v)) return fmt::format("wait must be a number of seconds >= 0, got {}", v.dump());
-  return {};
+  return CheckStepSeconds(step.at("wait"), "wait");
 }
 
 StepResult RunWait(const nlohmann::json& step, StepContext& c) {
@@ -36,7 +31,10 @@ StepResult RunWait(const nlohmann::json& step, StepContext& c) {
 std::string ValidateWaitFrames(const nlohmann::json& step, const ScenarioKinds&) {
   const auto& v = step.at("waitFrames");
   bool ok = v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0);
-  if (!ok) return fmt::format("waitFrames must be a whole number >= 0, got {}", v.dump());
+  if (!ok) return fmt::format("waitFrames must be a whole number >= 0, got {}", Ember::DescribeJson(v));
+  if (v.get<unsigned long long>() > static_cast<unsigned long long>(kMaxStepFrames))
+    return fmt::format("waitFrames must be at most {} (a day of frames), got {}", kMaxStepFrames,
+                       Ember::DescribeJson(v));
   return {};
 }
 
@@ -47,8 +45,7 @@ StepResult RunWaitFrames(const nlohmann::json& step, StepContext& c) {
 
 std::string ValidateWaitUntil(const nlohmann::json& step, const ScenarioKinds& kinds) {
   if (auto problem = kinds.ValidateExpectations(step.at("waitUntil")); !problem.empty()) return "waitUntil: " + problem;
-  if (auto it = step.find("timeout"); it != step.end() && !IsSeconds(*it))
-    return fmt::format("timeout must be a number of seconds >= 0, got {}", it->dump());
+  if (auto it = step.find("timeout"); it != step.end()) return CheckStepSeconds(*it, "timeout");
   return {};
 }
 
@@ -76,7 +73,7 @@ StepResult RunExpect(const nlohmann::json& step, StepContext& c) {
 std::string ValidateSceneExpectation(const nlohmann::json& expectation, const ScenarioKinds&) {
   const auto& value = expectation.at("scene");
   if (!value.is_string() || value.get_ref<const std::string&>().empty())
-    return fmt::format("scene must be a scene name, got {}", value.dump());
+    return fmt::format("scene must be a scene name, got {}", Ember::DescribeJson(value));
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Scenario.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -32,8 +33,6 @@ constexpr double kDefaultLongPressSeconds = 0.6;
 constexpr double kDefaultDragSeconds = 0.3;
 constexpr double kTimeEpsilon = 1e-6;
 
-bool IsSeconds(const json& v) { return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0; }
-
 bool IsPoint(const json& v) {
   return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && std::isfinite(v[0].get<double>()) &&
          std::isfinite(v[1].get<double>());
@@ -44,10 +43,11 @@ std::string ValidateTarget(const json& v, std::string_view what) {
   if (IsPoint(v)) {
     double x = v[0].get<double>(), y = v[1].get<double>();
     if (x < 0 || y < 0 || x > kReference.x || y > kReference.y)
-      return fmt::format("{} point {} is outside the {}x{} canvas", what, v.dump(), kReference.x, kReference.y);
+      return fmt::format("{} point {} is outside the {}x{} canvas", what, Ember::DescribeJson(v), kReference.x,
+                         kReference.y);
     return {};
   }
-  return fmt::format("{} must be an object path or a point [x, y], got {}", what, v.dump());
+  return fmt::format("{} must be an object path or a point [x, y], got {}", what, Ember::DescribeJson(v));
 }
 
 std::string Describe(Ember::Vec2 p) { return fmt::format("({:g}, {:g})", p.x, p.y); }
@@ -172,8 +172,7 @@ StepResult RunRelease(const json& step, StepContext& c) {
 
 std::string ValidateLongPress(const json& step, const ScenarioKinds& kinds) {
   if (auto problem = ValidateTargetStep<kLongPress>(step, kinds); !problem.empty()) return problem;
-  if (auto it = step.find("seconds"); it != step.end() && !IsSeconds(*it))
-    return fmt::format("seconds must be a number of seconds >= 0, got {}", it->dump());
+  if (auto it = step.find("seconds"); it != step.end()) return CheckStepSeconds(*it, "seconds");
   return {};
 }
 
@@ -197,7 +196,8 @@ StepResult RunLongPress(const json& step, StepContext& c) {
 
 std::string ValidateDrag(const json& step, const ScenarioKinds&) {
   const json& d = step.at("drag");
-  if (!d.is_object()) return fmt::format("drag must be an object with from, to and seconds, got {}", d.dump());
+  if (!d.is_object())
+    return fmt::format("drag must be an object with from, to and seconds, got {}", Ember::DescribeJson(d));
   for (const auto& [key, value] : d.items())
     if (key != "from" && key != "to" && key != "seconds")
       return fmt::format("unknown key \"{}\" in a drag (known: from, to, seconds)", key);
@@ -206,8 +206,7 @@ std::string ValidateDrag(const json& step, const ScenarioKinds&) {
     if (it == d.end()) return fmt::format("drag needs \"{}\"", end);
     if (auto problem = ValidateTarget(*it, fmt::format("drag {}", end)); !problem.empty()) return problem;
   }
-  if (auto it = d.find("seconds"); it != d.end() && !IsSeconds(*it))
-    return fmt::format("drag seconds must be a number of seconds >= 0, got {}", it->dump());
+  if (auto it = d.find("seconds"); it != d.end()) return CheckStepSeconds(*it, "drag seconds");
   return {};
 }
 
@@ -246,7 +245,7 @@ StepResult RunDrag(const json& step, StepContext& c) {
 std::string ValidateKey(const json& step, const ScenarioKinds&) {
   const json& v = step.at("key");
   if (!v.is_string() || v.get_ref<const std::string&>().empty())
-    return fmt::format("key must be a key name such as \"back\", got {}", v.dump());
+    return fmt::format("key must be a key name such as \"back\", got {}", Ember::DescribeJson(v));
   return {};
 }
 
@@ -262,14 +261,14 @@ StepResult RunKey(const json& step, StepContext& c) {
 std::string ValidatePathValue(const json& expectation, const char* key) {
   const json& v = expectation.at(key);
   if (!v.is_string() || v.get_ref<const std::string&>().empty())
-    return fmt::format("{} must be an object path, got {}", key, v.dump());
+    return fmt::format("{} must be an object path, got {}", key, Ember::DescribeJson(v));
   return {};
 }
 
 std::string ValidateActive(const json& expectation, const ScenarioKinds&) {
   if (auto problem = ValidatePathValue(expectation, "active"); !problem.empty()) return problem;
   if (auto it = expectation.find("is"); it != expectation.end() && !it->is_boolean())
-    return fmt::format("is must be true or false, got {}", it->dump());
+    return fmt::format("is must be true or false, got {}", Ember::DescribeJson(*it));
   return {};
 }
 
@@ -290,7 +289,8 @@ std::string ValidateText(const json& expectation, const ScenarioKinds&) {
   bool equals = expectation.contains("equals"), contains = expectation.contains("contains");
   if (equals == contains) return "text needs exactly one of \"equals\" and \"contains\"";
   const json& v = expectation.at(equals ? "equals" : "contains");
-  if (!v.is_string()) return fmt::format("{} must be a text, got {}", equals ? "equals" : "contains", v.dump());
+  if (!v.is_string())
+    return fmt::format("{} must be a text, got {}", equals ? "equals" : "contains", Ember::DescribeJson(v));
   return {};
 }
 
@@ -305,19 +305,20 @@ std::string CheckText(const json& expectation, Ember::Engine& engine, const Scen
   if (auto it = expectation.find("equals"); it != expectation.end()) {
     const auto& wanted = it->get_ref<const std::string&>();
     if (text == wanted) return {};
-    return fmt::format("\"{}\" reads {}, expected {}", path, json(text).dump(), json(wanted).dump());
+    return fmt::format("\"{}\" reads {}, expected {}", path, json(text).dump(), Ember::DescribeJson(json(wanted)));
   }
   const auto& part = expectation.at("contains").get_ref<const std::string&>();
   if (text.find(part) != std::string::npos) return {};
-  return fmt::format("\"{}\" reads {}, which does not contain {}", path, json(text).dump(), json(part).dump());
+  return fmt::format("\"{}\" reads {}, which does not contain {}", path, json(text).dump(),
+                     Ember::DescribeJson(json(part)));
 }
 
 std::string ValidateState(const json& expectation, const ScenarioKinds& kinds) {
   const json& v = expectation.at("state");
   if (!v.is_string() || v.get_ref<const std::string&>().empty())
-    return fmt::format("state must be a state field name, got {}", v.dump());
+    return fmt::format("state must be a state field name, got {}", Ember::DescribeJson(v));
   if (!kinds.FindStateField(v.get_ref<const std::string&>()))
-    return fmt::format("unknown state field {} (known: {})", v.dump(), kinds.StateFieldList());
+    return fmt::format("unknown state field {} (known: {})", Ember::DescribeJson(v), kinds.StateFieldList());
   if (!expectation.contains("equals")) return "state needs \"equals\"";
   return {};
 }
@@ -330,7 +331,7 @@ std::string CheckState(const json& expectation, Ember::Engine& engine, const Sce
   json actual = (*read)(engine);
   const json& wanted = expectation.at("equals");
   if (actual == wanted) return {};
-  return fmt::format("state \"{}\" is {}, expected {}", name, actual.dump(), wanted.dump());
+  return fmt::format("state \"{}\" is {}, expected {}", name, Ember::DescribeJson(actual), Ember::DescribeJson(wanted));
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ void* OrThrow(void* p) {
 
 namespace Ember::Bench {
 std::uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+void* CountedMalloc(std::size_t size) { return Allocate(size); }
+void CountedFree(void* p) { std::free(p); }
 }  // namespace Ember::Bench
 
 void* operator new(std::size_t size) { return OrThrow(Allocate(size)); }

@@ -35,10 +35,17 @@ inline double ResidentMegabytes() {
   return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+// What the two counters are called: a benchmark whose unit is not a frame (a batch of queries, a
+// physics step) or whose work is not calls (hits, touching pairs) names them for what they count.
+struct CounterNames {
+  const char* allocations = "allocs_per_frame";
+  const char* work = "calls_per_frame";
+};
+
 // `frame` runs one frame; `work` returns a running total of the hooks, calls or resumes that ran,
 // which proves the load is what the benchmark claims.
 template <typename Frame, typename Work>
-void MeasureFrames(benchmark::State& state, Frame frame, Work work) {
+void MeasureFrames(benchmark::State& state, Frame frame, Work work, CounterNames names = {}) {
   if (!CounterInstalled()) {
     state.SkipWithError("the counting operator new is not linked in");
     return;
@@ -50,9 +57,9 @@ void MeasureFrames(benchmark::State& state, Frame frame, Work work) {
     frame();
     allocations += AllocationCount() - start;
   }
-  state.counters["allocs_per_frame"] =
+  state.counters[names.allocations] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  state.counters["calls_per_frame"] =
+  state.counters[names.work] =
       benchmark::Counter(static_cast<double>(work() - workBefore), benchmark::Counter::kAvgIterations);
 }
 

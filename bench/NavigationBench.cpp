@@ -1,6 +1,8 @@
 // What navigation costs the battle: one crowd step of 100 and of 300 walking agents, and building
 // the mesh of a 100 m and a 200 m level from their colliders (ground plus about 500 blocks), as
-// the level does when it starts, plus the periodic update after one block has moved.
+// the level does when it starts, plus the periodic update after one block has moved. Each reports
+// its heap allocations, Recast's and Detour's own included (LibraryAllocations.cpp): a crowd step
+// is a steady frame's work and should make none; builds and updates are not, and say how many.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,15 +64,19 @@ struct Level {
 
 void BM_NavigationBuild(benchmark::State& state) {
   Level level(static_cast<float>(state.range(0)));
-  int polygons = 0;
-  for (auto _ : state) {
-    if (!level.surface->BuildNavMesh()) {
-      state.SkipWithError("the level built no mesh");
-      return;
-    }
-    polygons = level.surface->Data()->PolygonCount();
+  std::uint64_t polygons = 0;
+  bool built = true;
+  MeasureFrames(
+      state,
+      [&] {
+        built = built && level.surface->BuildNavMesh();
+        if (built) polygons += static_cast<std::uint64_t>(level.surface->Data()->PolygonCount());
+      },
+      [&] { return polygons; }, {.allocations = "allocs_per_build", .work = "polygons"});
+  if (!built) {
+    state.SkipWithError("the level built no mesh");
+    return;
   }
-  state.counters["polygons"] = polygons;
   state.counters["tiles"] = level.surface->Data()->TileCount();
 }
 BENCHMARK(BM_NavigationBuild)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -85,11 +91,17 @@ void BM_NavigationUpdateAfterOneBlockMoved(benchmark::State& state) {
   Transform& moved = level.blocks.front()->GetTransform();
   const Vec3 home = moved.Position();
   bool away = false;
-  for (auto _ : state) {
-    away = !away;
-    moved.SetPosition(away ? home + Vec3{3, 0, 0} : home);
-    level.surface->UpdateNavMesh();
-  }
+  // mesh_changes: how often the update changed the mesh (1 per update: it really rebuilt tiles).
+  const std::uint64_t versionBefore = level.surface->Data()->Version();
+  MeasureFrames(
+      state,
+      [&] {
+        away = !away;
+        moved.SetPosition(away ? home + Vec3{3, 0, 0} : home);
+        level.surface->UpdateNavMesh();
+      },
+      [&] { return level.surface->Data()->Version() - versionBefore; },
+      {.allocations = "allocs_per_update", .work = "mesh_changes"});
 }
 BENCHMARK(BM_NavigationUpdateAfterOneBlockMoved)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -125,10 +137,17 @@ void BM_CrowdStep(benchmark::State& state) {
     state.SkipWithError("not every agent stands on the mesh");
     return;
   }
+  if (!CounterInstalled()) {
+    state.SkipWithError("the counting operator new is not linked in");
+    return;
+  }
   int steps = 0;
   std::uint64_t moving = 0;
+  std::uint64_t allocations = 0;  // of the steps only: new destinations are not the step's work
   for (auto _ : state) {
+    const std::uint64_t before = AllocationCount();
     world.Step(static_cast<float>(kFrame));
+    allocations += AllocationCount() - before;
     if (++steps % 60 == 0) {
       state.PauseTiming();
       for (NavMeshAgent* a : agents) moving += a->Velocity().Length() > 0.5f ? 1 : 0;
@@ -136,6 +155,8 @@ void BM_CrowdStep(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["agents_moving"] =
       benchmark::Counter(static_cast<double>(moving) / std::max(1, steps / 60), benchmark::Counter::kDefaults);
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -81,10 +82,9 @@ void BM_SaveLateGameState(benchmark::State& state) {
   const PlayerData d = LateGameState(g);
   Folder folder;
   Ember::RealFileSystem fs;
-  SaveManager::Open(fs, folder.path);
+  SaveManager save(fs, folder.path);
   for (auto _ : state) benchmark::DoNotOptimize(d.Save());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(SaveManager::FilePath()));
-  SaveManager::Close();
 }
 BENCHMARK(BM_SaveLateGameState)->Unit(benchmark::kMillisecond);
 
@@ -92,14 +92,13 @@ void BM_LoadLateGameState(benchmark::State& state) {
   const GlobalData g = LateGameCatalogue();
   Folder folder;
   Ember::RealFileSystem fs;
-  SaveManager::Open(fs, folder.path);
+  SaveManager save(fs, folder.path);
   LateGameState(g).Save();
   PlayerData loaded;
   for (auto _ : state) {
     loaded.Load(g);
     benchmark::DoNotOptimize(loaded.playerWeaponList.data());
   }
-  SaveManager::Close();
 }
 BENCHMARK(BM_LoadLateGameState)->Unit(benchmark::kMillisecond);
 
@@ -108,15 +107,15 @@ void BM_OpenAndLoadLateGameState(benchmark::State& state) {
   const GlobalData g = LateGameCatalogue();
   Folder folder;
   Ember::RealFileSystem fs;
-  SaveManager::Open(fs, folder.path);
+  std::optional<SaveManager> save(std::in_place, fs, folder.path);
   LateGameState(g).Save();
   PlayerData loaded;
   for (auto _ : state) {
-    SaveManager::Open(fs, folder.path);
+    save.reset();
+    save.emplace(fs, folder.path);
     loaded.Load(g);
     benchmark::DoNotOptimize(loaded.playerWeaponList.data());
   }
-  SaveManager::Close();
 }
 BENCHMARK(BM_OpenAndLoadLateGameState)->Unit(benchmark::kMillisecond);
 
@@ -137,8 +136,7 @@ BENCHMARK(BM_JsonDumpParse)->Unit(benchmark::kMillisecond);
 void BM_RecordFromJson(benchmark::State& state) {
   const Vesmark::GlobalData g = LateGameCatalogue();
   const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  std::string why;
-  for (auto _ : state) benchmark::DoNotOptimize(Vesmark::SaveDataFromJson(j, why));
+  for (auto _ : state) benchmark::DoNotOptimize(Vesmark::SaveDataFromJson(j));
 }
 BENCHMARK(BM_RecordFromJson)->Unit(benchmark::kMillisecond);
 }  // namespace

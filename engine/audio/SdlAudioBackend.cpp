@@ -3,6 +3,7 @@
 // need no lock; the price is a small cushion of latency (kCushionFrames) that absorbs the jitter
 // of frame times.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <vector>
@@ -56,9 +57,37 @@ class SdlAudioBackend final : public AudioBackend {
   std::vector<float> silence_;
 };
 
+// ALSA prints a screen of its own diagnostics to stderr when it finds no sound card, before SDL
+// hands us the one line we report. While the device opens, its error handler is a silent one;
+// afterwards its default comes back. libasound is reached by name at run time (SDL loads it the
+// same way), so a machine without it simply has nothing to quiet.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&Silent);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again
+    if (library_) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  using SetHandler = int (*)(Handler);
+  static void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+  void* library_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend(std::string& error) {
+  QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

@@ -99,6 +99,10 @@ class ComponentRegistry {
     return Add(std::move(type), std::move(place));
   }
 
+  // Forgets every type. Test fixtures empty the global registry around each test, so a type one
+  // test registers cannot change what another one loads.
+  void Clear() { types_.clear(); }
+
   const ComponentType* Find(std::string_view typeName) const;
   std::vector<std::string> TypeNames() const;  // sorted
   int Count() const { return static_cast<int>(types_.size()); }

@@ -1,12 +1,11 @@
 // Turns document text into specs, checking everything that can be checked without building:
 // keys, value types, layers, component types and field names.
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Document.h"
 #include "engine/content/FieldCodec.h"
+#include "engine/content/JsonLimits.h"
 #include "engine/object/GameObject.h"
 
 namespace Ember {
@@ -15,18 +14,17 @@ namespace {
 // Documents are parsed keeping key order, so the first error reported is the first one written.
 using Json = nlohmann::ordered_json;
 
-std::string Describe(const Json& value) { return DescribeJson(nlohmann::json(value)); }
+std::string Describe(const Json& value) { return DescribeJson(value); }
 
 class Parser {
  public:
   Parser(std::string file, const ComponentRegistry& registry) : file_(std::move(file)), registry_(registry) {}
 
   Json ParseText(std::string_view text) {
-    try {
-      return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-      throw ContentError(fmt::format("{}: invalid JSON: {}", file_, detail::CleanJsonError(e.what())));
-    }
+    JsonParse<Json> parsed = ParseOrderedJson(text, kContentJsonLimits);
+    if (!parsed.value)
+      throw ContentError(fmt::format("{}: {}{}", file_, parsed.invalid ? "invalid JSON: " : "", parsed.error));
+    return std::move(*parsed.value);
   }
 
   ObjectSpec ParseObject(const Json& j, const std::string& parentPath, std::size_t index) {
@@ -225,12 +223,9 @@ class Parser {
 };
 
 std::string ReadFileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(fmt::format("{}: cannot open the file", file.string()));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw ContentError(fmt::format("{}: cannot read the file", file.string()));
-  return std::move(text).str();
+  TextFileRead read = ReadTextFile(file, kContentJsonLimits.maxBytes);
+  if (!read.text) throw ContentError(fmt::format("{}: {}", file.string(), read.error));
+  return std::move(*read.text);
 }
 
 }  // namespace

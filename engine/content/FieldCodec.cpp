@@ -1,14 +1,78 @@
 #include "engine/content/FieldCodec.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace Ember {
 
-std::string DescribeJson(const nlohmann::json& value) {
-  constexpr std::size_t kMaxLength = 60;
-  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength - 3) + "...";
+namespace {
+
+// Writes `value` as dump(-1) would until `out` is longer than `budget`. Every level writes its
+// opening bracket before going deeper, so the walk never nests deeper than the budget.
+template <typename Json>
+void WriteExcerpt(const Json& value, std::string& out, std::size_t budget) {
+  if (out.size() > budget) return;
+  auto writeString = [&](const std::string& text) {
+    // One more character than can be shown is enough to know it gets cut.
+    std::string head = text.substr(0, budget + 1 - std::min(budget, out.size()));
+    out += Json(head).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (head.size() < text.size()) out.pop_back();  // the closing quote of a string that goes on
+  };
+  if (value.is_string()) {
+    writeString(value.template get_ref<const std::string&>());
+  } else if (value.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const auto& element : value) {
+      if (out.size() > budget) return;
+      if (!first) out += ',';
+      first = false;
+      WriteExcerpt(element, out, budget);
+    }
+    out += ']';
+  } else if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (out.size() > budget) return;
+      if (!first) out += ',';
+      first = false;
+      writeString(it.key());
+      if (out.size() > budget) return;
+      out += ':';
+      WriteExcerpt(it.value(), out, budget);
+    }
+    out += '}';
+  } else {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
+}
+
+// Cuts before `length` without splitting a UTF-8 sequence.
+std::size_t CutPoint(const std::string& text, std::size_t length) {
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
+
+template <typename Json>
+std::string Describe(const Json& value, std::size_t maxLength) {
+  constexpr std::string_view kEllipsis = "...";
+  std::string text;
+  WriteExcerpt(value, text, maxLength);
+  if (text.size() > maxLength) {
+    text.resize(CutPoint(text, maxLength > kEllipsis.size() ? maxLength - kEllipsis.size() : 0));
+    text += kEllipsis;
+  }
   return text;
+}
+
+}  // namespace
+
+std::string DescribeJson(const nlohmann::json& value, std::size_t maxLength) { return Describe(value, maxLength); }
+
+std::string DescribeJson(const nlohmann::ordered_json& value, std::size_t maxLength) {
+  return Describe(value, maxLength);
 }
 
 bool FieldReader::ReadReference(const nlohmann::json& value, Binder bind) {
@@ -112,11 +176,17 @@ bool ReadWholeNumber(const nlohmann::json& j, long long& value, unsigned long lo
 // nlohmann's messages start with "[json.exception.type_error.302] "; the tag means nothing to a
 // designer reading the log.
 std::string CleanJsonError(std::string_view what) {
+  constexpr std::size_t kMaxLength = 200;
   if (!what.empty() && what.front() == '[') {
     auto close = what.find("] ");
     if (close != std::string_view::npos) what.remove_prefix(close + 2);
   }
-  return std::string(what);
+  std::string text(what);
+  if (text.size() > kMaxLength) {
+    text.resize(CutPoint(text, kMaxLength - 3));
+    text += "...";
+  }
+  return text;
 }
 
 }  // namespace detail

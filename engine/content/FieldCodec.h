@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -29,8 +30,12 @@
 
 namespace Ember {
 
-// A short rendering of a JSON value for error lines: strings quoted, long values cut.
-std::string DescribeJson(const nlohmann::json& value);
+// A short rendering of a JSON value for error lines, written as dump() would (strings quoted) up
+// to maxLength characters and cut with "..." past it. Only the part shown is ever visited, so a
+// huge value costs no more than a small one.
+inline constexpr std::size_t kDescribedJsonLength = 60;
+std::string DescribeJson(const nlohmann::json& value, std::size_t maxLength = kDescribedJsonLength);
+std::string DescribeJson(const nlohmann::ordered_json& value, std::size_t maxLength = kDescribedJsonLength);
 
 // Collects the error text of one field read and passes object references to the loader, which
 // binds them once every object of the document exists.
@@ -67,6 +72,8 @@ bool ReadColor(const nlohmann::json& j, Color& out, FieldReader& r);
 // The whole-number value of j as a 64-bit integer, or why not (unsigned values above the signed
 // range come back through `big`).
 bool ReadWholeNumber(const nlohmann::json& j, long long& value, unsigned long long& big, bool& isBig, FieldReader& r);
+// The library's message without its tag, cut to a line's length: a parse error quotes the token
+// it stopped in, which may be a whole megabyte-long string.
 std::string CleanJsonError(std::string_view what);
 
 // Whether a whole number fits T; written out because std::in_range refuses character types.

@@ -1,14 +1,14 @@
 #include "engine/content/Resources.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Document.h"
 #include "engine/content/DocumentBuilder.h"
+#include "engine/content/JsonLimits.h"
 #include "engine/core/Log.h"
+#include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
 
 namespace Ember {
@@ -88,6 +88,21 @@ GameObject* Resources::Build(std::string_view templateName, GameObject* parent, 
   return root;
 }
 
+std::string Resources::CheckTemplate(std::string_view name) {
+  Scene scratch{std::string(name)};
+  DocumentBuilder builder(engine_, [this](std::string_view n) { return FetchTemplate(n); });
+  std::string error;
+  try {
+    builder.BeginTemplate(FetchTemplate(name), nullptr, &scratch);
+    builder.Build();
+    builder.ResolveReferences();
+  } catch (const ContentError& e) {
+    error = e.what();
+  }
+  builder.DestroyBuilt();
+  return error;
+}
+
 GameObject* Resources::Instantiate(std::string_view templateName, GameObject* parent) {
   return Build(templateName, parent, nullptr, nullptr, true);
 }
@@ -103,20 +118,17 @@ GameObject* Resources::InstantiateUnborn(std::string_view templateName, GameObje
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view relativePath) {
   if (auto it = cache_->json.find(relativePath); it != cache_->json.end()) return it->second;
   std::filesystem::path path = contentDir_ / std::filesystem::path(relativePath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Errorf("{}: cannot open the file", path.string());
+  TextFileRead read = ReadTextFile(path, kContentJsonLimits.maxBytes);
+  if (!read.text) {
+    Log::Errorf("{}: {}", path.string(), read.error);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::shared_ptr<const nlohmann::json> doc;
-  try {
-    doc = std::make_shared<const nlohmann::json>(nlohmann::json::parse(std::move(text).str()));
-  } catch (const nlohmann::json::exception& e) {
-    Log::Errorf("{}: invalid JSON: {}", path.string(), detail::CleanJsonError(e.what()));
+  JsonParse<nlohmann::json> parsed = ParseJson(*read.text, kContentJsonLimits);
+  if (!parsed.value) {
+    Log::Errorf("{}: {}{}", path.string(), parsed.invalid ? "invalid JSON: " : "", parsed.error);
     return nullptr;
   }
+  auto doc = std::make_shared<const nlohmann::json>(std::move(*parsed.value));
   cache_->json.emplace(std::string(relativePath), doc);
   return doc;
 }

@@ -41,8 +41,15 @@ class Resources : public EngineModule {
   // uses this to activate an object before its taker initialises it.
   GameObject* InstantiateUnborn(std::string_view templateName, GameObject* parent = nullptr);
 
+  // Whether the template loads: parsed, built whole with the templates it includes (unborn, in
+  // a scene that is never active, so no hook runs), its references bound, then destroyed again.
+  // Empty when it loads, else the loader's error line. Meant for an engine of its own, as the
+  // content check uses one.
+  std::string CheckTemplate(std::string_view name);
+
   // A JSON document at a path relative to the content root ("config/GlobalData.json"), parsed
-  // once and cached. None (and one log line naming the file) when missing or malformed.
+  // once and cached. None (and one log line naming the file) when missing, malformed or past the
+  // content limits (JsonLimits.h).
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view relativePath);
 
   std::filesystem::path TemplatePath(std::string_view name) const;

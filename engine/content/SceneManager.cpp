@@ -90,6 +90,20 @@ bool SceneManager::LoadScene(std::string name) {
   return true;
 }
 
+std::string SceneManager::CheckScene(std::string name) {
+  Impl::Job job(std::move(name), nullptr);
+  std::string error;
+  try {
+    impl_->Parse(job);
+    job.builder->Build();
+    job.builder->ResolveReferences();
+  } catch (const ContentError& e) {
+    error = e.what();
+  }
+  Impl::Abandon(job);
+  return error;
+}
+
 bool SceneManager::SceneExists(std::string_view name) const {
   std::error_code ec;
   return std::filesystem::is_regular_file(impl_->resources.ScenePath(name), ec);

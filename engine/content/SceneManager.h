@@ -26,6 +26,9 @@ class SceneManager : public EngineModule {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name);
   // The whole load at once (start-up and tests); false when it failed (logged).
   bool LoadScene(std::string name);
+  // Whether the scene loads, checked as LoadScene loads it, but into a scene that never becomes
+  // active and is destroyed again without a hook. Empty when it loads, else the error line.
+  std::string CheckScene(std::string name);
   bool SceneExists(std::string_view name) const;
   bool IsLoading() const;
 

@@ -46,6 +46,34 @@ std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, std::ui
   return w ? w->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
+int Physics::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                        std::uint32_t layerMask, QueryTriggers triggers) {
+  hits.clear();
+  PhysicsWorld* w = World();
+  return w ? w->RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers) : 0;
+}
+
+int Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& hits, Quat orientation,
+                        float maxDistance, std::uint32_t layerMask, QueryTriggers triggers) {
+  hits.clear();
+  PhysicsWorld* w = World();
+  return w ? w->BoxCastAll(center, halfExtents, direction, hits, orientation, maxDistance, layerMask, triggers) : 0;
+}
+
+int Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggers triggers) {
+  hits.clear();
+  PhysicsWorld* w = World();
+  return w ? w->SphereCastAll(origin, radius, direction, hits, maxDistance, layerMask, triggers) : 0;
+}
+
+int Physics::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& colliders, std::uint32_t layerMask,
+                           QueryTriggers triggers) {
+  colliders.clear();
+  PhysicsWorld* w = World();
+  return w ? w->OverlapSphere(center, radius, colliders, layerMask, triggers) : 0;
+}
+
 bool Physics::CheckSphere(Vec3 center, float radius, std::uint32_t layerMask, QueryTriggers triggers) {
   PhysicsWorld* w = World();
   return w && w->CheckSphere(center, radius, layerMask, triggers);

@@ -1,16 +1,17 @@
 #pragma once
-// The physics world's own records, shared by the .cpp files of engine/physics only. Bullet types
-// are forward-declared: only .cpp files include Bullet.
+// The physics world's own records, shared by the .cpp files of engine/physics only (and the
+// physics benchmark's raw baseline, through ExactShapeTests.h). Bullet types are forward-declared
+// but for the broadphase walk's: only .cpp files include Bullet.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/object/Ref.h"
+#include "engine/physics/BroadphaseWalk.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,11 +29,26 @@ struct btOverlapFilterCallback;
 
 namespace Ember {
 
+class GameObject;
 class Rigidbody;
 struct BodyProxy;
+struct ColliderProxy;
 
 // What a btCollisionObject's user index says its user pointer is.
 enum class HostKind : int { None = 0, StaticCollider = 1, MovingCollider = 2, Body = 3 };
+
+// What queries filter a collider by, kept in its Bullet shape's user index, which a query reads
+// anyway (its user pointer is the collider's proxy): bits 0-4 the layer, bit 5 the trigger flag.
+// StampQueryBits writes them whenever the collider's layer, trigger flag or shape changes.
+constexpr int kQueryLayerBits = 31;
+constexpr int kQueryTriggerBit = 32;
+void StampQueryBits(ColliderProxy& p);
+
+// Rotations this close are one: the difference is float noise from the transform round trip.
+inline bool NearRotation(Quat a, Quat b) {
+  const float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return d >= 1.0f - 1e-8f;
+}
 
 // Contacts closer than this count as touching: resting contacts hover around zero.
 constexpr float kContactOffset = 0.01f;
@@ -43,22 +59,25 @@ struct ColliderProxy {
   ColliderProxy();
   ~ColliderProxy();
 
+  // What a query's hit reads comes first, in one cache line (candidates are filtered and tested
+  // on their Bullet shape alone).
   Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;  // the collider's, for hits without a visit to the collider
+  Rigidbody* attached = nullptr;     // the rigidbody it moves with (body's, or a trigger's)
+  int layer = 0;                     // the object's layer as of the last step (or SyncTransforms)
+  bool trigger = false;
+  // The shape as built: sizes in world units, pose in world space.
+  ColliderGeometry built;
   std::uint64_t order = 0;
   std::unique_ptr<btCollisionShape> shape;  // user pointer: this proxy
   // Exactly one host: an object of its own (static colliders, triggers) or a body's compound.
   std::unique_ptr<btCollisionObject> object;  // user pointer: this proxy
   BodyProxy* body = nullptr;
-  Rigidbody* attached = nullptr;  // the rigidbody it moves with (body's, or a trigger's)
-  // The shape as built: sizes in world units, pose in world space.
-  ColliderGeometry built;
   std::vector<Vec3> builtHull;  // convex meshes: the scaled hull vertices the shape was made of
   // Pose relative to the body frame (the rigidbody object's pose, no centre of mass), for children.
   Vec3 localPosition;
   Quat localRotation;
-  float volume = 0;  // weights the body's centre of mass and inertia
-  int layer = 0;
-  bool trigger = false;
+  float volume = 0;       // weights the body's centre of mass and inertia
   std::size_t index = 0;  // slot in Impl::colliders
   // The collider's chain of ancestors when it was last hosted: re-parenting it (a weapon thrown
   // off a dead soldier) may give it another body or none.
@@ -73,8 +92,7 @@ struct BodyProxy {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;  // user pointer: this proxy
   std::vector<ColliderProxy*> children;
-  std::uint32_t childLayerBits = 0;  // layers of the children, for layer-mask queries
-  Vec3 centerOfMass;                 // in the body frame (object rotation, world units)
+  Vec3 centerOfMass;  // in the body frame (object rotation, world units)
   // The authored values the Bullet body was last set up with.
   bool kinematic = false;
   float mass = 1;
@@ -127,6 +145,16 @@ struct PairState {
   Vec3 relativeVelocity;  // b's entry velocity minus a's, when the pair started or ended
 };
 
+// One contact point of a step, between two colliders.
+struct Touch {
+  PairKey key;
+  std::uint32_t sequence;  // the order Bullet reported it in: ties of one pair keep it
+  ColliderProxy* a;
+  ColliderProxy* b;
+  bool trigger;
+  ContactPoint contact;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Engine& e);
   ~Impl();
@@ -144,8 +172,18 @@ struct PhysicsWorld::Impl {
   std::uint32_t layerMasks[32];
   Vec3 gravity{0, -9.81f, 0};
   float lastStep = 0.02f;
-  std::map<PairKey, PairState> pairs;
+  // Sorted by key: a flat list keeps its storage from step to step, where a tree would allocate
+  // a node for every new pair.
+  std::vector<PairState> pairs;
   std::vector<PairKey> pending;  // keys with a pending event, in delivery order
+  // Storage the step reuses, so a steady step allocates nothing.
+  std::vector<Touch> touches;
+  std::vector<PairState> nextPairs;
+  std::vector<PairKey> exits, enters, spareKeys;
+  // Storage the queries reuse; queries therefore run on one thread at a time (the main loop's),
+  // as everything else in the world does.
+  std::vector<WalkEntry> walkStack;
+  std::vector<ColliderProxy*> startOverlaps;
   // The pair whose enter is being delivered, and the sides that have begun receiving it: a pair
   // ended by one of those callbacks sends its exit to exactly those sides.
   bool entering = false;
@@ -166,6 +204,8 @@ struct PhysicsWorld::Impl {
   void RemoveFromWorld(btCollisionObject& o);
   void ReAdd(btCollisionObject& o, int layer);
   void EndPairsOf(ColliderProxy& p);
+  // The pair of `key`, or none.
+  PairState* FindPair(const PairKey& key);
   BodyProxy* FindHostBody(const Collider& c) const;
   static std::uintptr_t Ancestry(const Collider& c);
 
@@ -208,19 +248,4 @@ inline Vec3 BuiltHalfExtents(const ColliderGeometry& g) {
           std::max(g.halfExtents.z, kMinShapeSize)};
 }
 inline float BuiltRadius(const ColliderGeometry& g) { return std::max(g.radius, kMinShapeSize); }
-// A built capsule's cap centres in `pose` (Bullet's transform of the shape) and its radius.
-struct CapsuleInPose {
-  Vec3 a, b;
-  float radius;
-};
-inline CapsuleInPose BuiltCapsule(const ColliderGeometry& g, const auto& pose) {
-  std::remove_cvref_t<decltype(pose.getOrigin())> axis(0, 0, 0);
-  axis[static_cast<int>(g.direction)] = 1;
-  const Vec3 u = FromBt(pose.getBasis() * axis);
-  const Vec3 c = FromBt(pose.getOrigin());
-  const float r = BuiltRadius(g);
-  const float half = std::max(0.0f, g.height * 0.5f - r);
-  return {c - u * half, c + u * half, r};
-}
-
 }  // namespace Ember

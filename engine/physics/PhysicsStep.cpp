@@ -16,10 +16,6 @@ namespace {
 
 bool Near(Vec3 a, Vec3 b, float eps = kPoseEpsilon) { return (a - b).SqrLength() <= eps * eps; }
 bool Near(float a, float b) { return std::abs(a - b) <= 1e-6f * std::max(1.0f, std::abs(a)); }
-bool NearRotation(Quat a, Quat b) {
-  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return d >= 1.0f - 1e-8f;
-}
 
 bool SameShape(const ColliderProxy& p, const ColliderGeometry& g) {
   const ColliderGeometry& b = p.built;
@@ -40,6 +36,20 @@ bool SameShape(const ColliderProxy& p, const ColliderGeometry& g) {
 
 btTransform BodyTransform(const BodyProxy& b, Vec3 origin, Quat rotation) {
   return btTransform(ToBtQuat<btQuaternion>(rotation), ToBt<btVector3>(origin + rotation * b.centerOfMass));
+}
+
+// Whether two objects' shapes, as they stand, have boxes within a contact offset of each other.
+// Bullet keeps a pair's contact points until its broadphase lets the pair go, and it looks at a
+// tenth of the pairs per step, on boxes fattened for motion: a shape that has passed through
+// another (a soldier walking out of a trigger zone) would go on touching it for several steps.
+// Bullet's compound algorithm makes this test per child; bodies that carry their shape directly
+// get it here.
+bool BoxesMeet(const btCollisionObject& a, const btCollisionObject& b) {
+  btVector3 loA, hiA, loB, hiB;
+  a.getCollisionShape()->getAabb(a.getWorldTransform(), loA, hiA);
+  b.getCollisionShape()->getAabb(b.getWorldTransform(), loB, hiB);
+  const btVector3 offset(kContactOffset, kContactOffset, kContactOffset);
+  return TestAabbAgainstAabb2(loA - offset, hiA + offset, loB, hiB);
 }
 
 // Wakes sleeping dynamic bodies near a collider that was moved under them.
@@ -67,19 +77,18 @@ void PhysicsWorld::Impl::SyncColliders(bool includeShapes) {
       if (Ancestry(c) != p.ancestry) Rehost(p);
       if (c.isTrigger != p.trigger) {
         p.trigger = c.isTrigger;
+        StampQueryBits(p);
         Unhost(p);
         Rehost(p);
       }
-      int layer = c.Layer();
-      if (layer != p.layer) {
-        p.layer = layer;
-        if (p.object) ReAdd(*p.object, layer);
-        if (p.body) {
-          p.body->childLayerBits = 0;
-          for (ColliderProxy* child : p.body->children)
-            p.body->childLayerBits |= 1u << static_cast<unsigned>(child->layer);
-        }
-      }
+    }
+    // Layers also for SyncTransforms: a query that must see this frame's changes sees them all.
+    if (const int layer = c.Layer(); layer != p.layer) {
+      p.layer = layer;
+      StampQueryBits(p);
+      if (p.object) ReAdd(*p.object, layer);
+    }
+    if (includeShapes) {
       if (!SameShape(p, g)) {
         RebuildShape(p, g);
         if (p.object) {
@@ -222,19 +231,13 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 void PhysicsWorld::Impl::CollectTouching() {
-  struct Touch {
-    PairKey key;
-    ColliderProxy* a;
-    ColliderProxy* b;
-    bool trigger;
-    ContactPoint contact;
-  };
-  static thread_local std::vector<Touch> touches;
   touches.clear();
+  std::uint32_t sequence = 0;
   int manifolds = dispatcher->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
     int n = manifold->getNumContacts();
+    if (n == 0 || !BoxesMeet(*manifold->getBody0(), *manifold->getBody1())) continue;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = manifold->getContactPoint(k);
       ColliderProxy* c0 = Resolve(manifold->getBody0(), pt.m_index0);
@@ -249,6 +252,7 @@ void PhysicsWorld::Impl::CollectTouching() {
       Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
       bool swap = c1->order < c0->order;
       Touch t;
+      t.sequence = sequence++;
       t.a = swap ? c1 : c0;
       t.b = swap ? c0 : c1;
       t.key = {t.a->order, t.b->order};
@@ -259,15 +263,20 @@ void PhysicsWorld::Impl::CollectTouching() {
       touches.push_back(t);
     }
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // A pair's first point in Bullet's order is the one it reports (std::stable_sort would keep that
+  // too, but allocates a buffer every step).
+  std::sort(touches.begin(), touches.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.sequence < y.sequence; });
 
-  std::vector<PairKey> exits, enters;
-  auto it = pairs.begin();
-  std::size_t i = 0;
-  while (it != pairs.end() || i < touches.size()) {
-    if (i < touches.size() && (it == pairs.end() || touches[i].key < it->first)) {
+  // Both lists are sorted: one merge gives the pairs after this step, into the spare list.
+  exits.clear();
+  enters.clear();
+  nextPairs.clear();
+  std::size_t p = 0, i = 0;
+  while (p < pairs.size() || i < touches.size()) {
+    if (i < touches.size() && (p == pairs.size() || touches[i].key < pairs[p].key)) {
       const Touch& t = touches[i];
-      PairState s;
+      PairState& s = nextPairs.emplace_back();
       s.key = t.key;
       s.a = t.a->collider;
       s.b = t.b->collider;
@@ -276,28 +285,32 @@ void PhysicsWorld::Impl::CollectTouching() {
       s.trigger = t.trigger;
       s.contact = t.contact;
       s.relativeVelocity = EntryVelocity(*t.b) - EntryVelocity(*t.a);
-      pairs.emplace_hint(it, t.key, s);
       enters.push_back(t.key);
-    } else if (i < touches.size() && touches[i].key == it->first) {
-      it->second.contact = touches[i].contact;
-      if (it->second.phase == PairState::Phase::PendingExit) it->second.phase = PairState::Phase::Touching;
-      ++it;
+    } else if (i < touches.size() && touches[i].key == pairs[p].key) {
+      PairState& s = nextPairs.emplace_back(std::move(pairs[p++]));
+      s.contact = touches[i].contact;
+      if (s.phase == PairState::Phase::PendingExit) s.phase = PairState::Phase::Touching;
     } else {
-      if (it->second.phase == PairState::Phase::Touching) {
-        it->second.phase = PairState::Phase::PendingExit;
-        it->second.relativeVelocity = EntryVelocity(*it->second.proxyB) - EntryVelocity(*it->second.proxyA);
-        exits.push_back(it->first);
-      } else if (it->second.phase == PairState::Phase::PendingEnter) {
-        it = pairs.erase(it);
-        continue;
+      PairState& s = pairs[p++];
+      if (s.phase == PairState::Phase::Touching) {
+        s.phase = PairState::Phase::PendingExit;
+        s.relativeVelocity = EntryVelocity(*s.proxyB) - EntryVelocity(*s.proxyA);
+        exits.push_back(s.key);
       }
-      ++it;
+      // A pair that ends before its enter was delivered ends unseen.
+      if (s.phase != PairState::Phase::PendingEnter) nextPairs.push_back(std::move(s));
       continue;
     }
     // Skip the other points of the same pair.
     PairKey key = touches[i].key;
     while (i < touches.size() && touches[i].key == key) ++i;
   }
+  pairs.swap(nextPairs);
+  nextPairs.clear();
+  // Every pending key names a pair of the list: key lists as long as the list grow only when it
+  // does, not whenever a step happens to end or start more pairs than any before.
+  for (std::vector<PairKey>* keys : {&pending, &spareKeys, &exits, &enters})
+    if (keys->capacity() < pairs.capacity()) keys->reserve(pairs.capacity());
   pending.insert(pending.end(), exits.begin(), exits.end());
   pending.insert(pending.end(), enters.begin(), enters.end());
 }
@@ -350,7 +363,7 @@ void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter, int sides) 
   if (!refA || !refB) return;
   // An enter stops as soon as a callback ends the pair (disables or destroys a side): the exit
   // has then gone to the sides that had begun their enter, and nobody gets an enter after it.
-  auto live = [&] { return refA && refB && (!enter || pairs.count(s.key) != 0); };
+  auto live = [&] { return refA && refB && (!enter || FindPair(s.key)); };
   auto collision = [&](Collider& self, Collider& other, bool flip) {
     Collision k;
     k.collider = &other;
@@ -393,21 +406,26 @@ void PhysicsWorld::Impl::DeliverPair(const PairState& s, bool enter, int sides) 
 }
 
 void PhysicsWorld::Impl::Deliver() {
-  std::vector<PairKey> keys = std::move(pending);
-  pending.clear();
+  // The keys to deliver change places with the spare list, so both keep their storage; a
+  // delivery started by a callback of this one takes a list of its own.
+  std::vector<PairKey> keys = std::move(spareKeys);
+  keys.clear();
+  keys.swap(pending);
   for (const PairKey& key : keys) {
-    auto it = pairs.find(key);
-    if (it == pairs.end()) continue;  // ended by a collider that left meanwhile
-    if (it->second.phase == PairState::Phase::PendingExit) {
-      PairState s = it->second;
-      pairs.erase(it);
+    PairState* found = FindPair(key);
+    if (!found) continue;  // ended by a collider that left meanwhile
+    if (found->phase == PairState::Phase::PendingExit) {
+      PairState s = *found;
+      pairs.erase(pairs.begin() + (found - pairs.data()));
       DeliverPair(s, false);
-    } else if (it->second.phase == PairState::Phase::PendingEnter) {
-      it->second.phase = PairState::Phase::Touching;
-      PairState s = it->second;  // callbacks may change the map
+    } else if (found->phase == PairState::Phase::PendingEnter) {
+      found->phase = PairState::Phase::Touching;
+      PairState s = *found;  // callbacks may change the list
       DeliverPair(s, true);
     }
   }
+  keys.clear();
+  spareKeys = std::move(keys);
 }
 
 void PhysicsWorld::DeliverEvents() { impl_->Deliver(); }

@@ -130,10 +130,8 @@ PhysicsWorld* PhysicsWorld::Current() {
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::TouchingPairCount() const {
-  int n = 0;
-  for (const auto& [key, s] : impl_->pairs)
-    if (s.phase != PairState::Phase::PendingExit) ++n;
-  return n;
+  return static_cast<int>(std::count_if(impl_->pairs.begin(), impl_->pairs.end(),
+                                        [](const PairState& s) { return s.phase != PairState::Phase::PendingExit; }));
 }
 
 Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
@@ -278,6 +276,11 @@ void PhysicsWorld::Impl::RebuildShape(ColliderProxy& p, const ColliderGeometry& 
   p.built = g;
   p.built.hull = nullptr;
   p.shape = std::move(shape);
+  StampQueryBits(p);
+}
+
+void StampQueryBits(ColliderProxy& p) {
+  if (p.shape) p.shape->setUserIndex((p.layer & kQueryLayerBits) | (p.trigger ? kQueryTriggerBit : 0));
 }
 
 void PhysicsWorld::Impl::HostStandalone(ColliderProxy& p) {
@@ -346,6 +349,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
   auto owned = std::make_unique<ColliderProxy>();
   ColliderProxy& p = *owned;
   p.collider = &c;
+  p.gameObject = &c.GetGameObject();
   p.order = c.CreationIndex();
   p.layer = c.Layer();
   p.trigger = c.isTrigger;
@@ -358,22 +362,25 @@ void PhysicsWorld::AddCollider(Collider& c) {
 
 void PhysicsWorld::Impl::EndPairsOf(ColliderProxy& p) {
   std::vector<std::pair<PairState, int>> ended;  // with the sides that get the exit
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.proxyA == &p || it->second.proxyB == &p) {
-      // A pair still waiting for its enter ends unseen; one whose enter is under way ends for the
-      // sides that got it.
-      int sides = it->second.phase == PairState::Phase::PendingEnter ? 0 : 3;
-      if (entering && it->first == enteringKey) sides = enteringSides;
-      if (sides) {
-        ended.emplace_back(it->second, sides);
-        ended.back().first.relativeVelocity = EntryVelocity(*it->second.proxyB) - EntryVelocity(*it->second.proxyA);
-      }
-      it = pairs.erase(it);
-    } else {
-      ++it;
+  std::erase_if(pairs, [&](const PairState& s) {
+    if (s.proxyA != &p && s.proxyB != &p) return false;
+    // A pair still waiting for its enter ends unseen; one whose enter is under way ends for the
+    // sides that got it.
+    int sides = s.phase == PairState::Phase::PendingEnter ? 0 : 3;
+    if (entering && s.key == enteringKey) sides = enteringSides;
+    if (sides) {
+      ended.emplace_back(s, sides);
+      ended.back().first.relativeVelocity = EntryVelocity(*s.proxyB) - EntryVelocity(*s.proxyA);
     }
-  }
+    return true;
+  });
   for (const auto& [s, sides] : ended) DeliverPair(s, false, sides);
+}
+
+PairState* PhysicsWorld::Impl::FindPair(const PairKey& key) {
+  auto it =
+      std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairState& s, const PairKey& k) { return s.key < k; });
+  return it != pairs.end() && it->key == key ? &*it : nullptr;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -406,7 +413,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
 
   float totalVolume = 0;
   Vec3 weighted;
-  b.childLayerBits = 0;
   for (ColliderProxy* child : b.children) {
     ColliderGeometry g = child->collider->WorldGeometry();
     child->built.center = g.center;
@@ -416,16 +422,24 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     float v = child->volume;
     totalVolume += v;
     weighted += child->localPosition * v;
-    b.childLayerBits |= 1u << static_cast<unsigned>(child->layer);
   }
   b.centerOfMass = totalVolume > 0 ? weighted / totalVolume : Vec3{};
+  // A body of one collider turned as its body (a soldier's capsule) carries the collider's shape
+  // itself. Bullet's compound algorithms allocate child tables for every new pair, and a step of
+  // walking soldiers makes new pairs all the time; a plain shape pairs without allocating. The
+  // compound still lists the child, at an exact identity, for the queries and the contacts.
+  const bool plain = b.children.size() == 1 && NearRotation(b.children.front()->localRotation, Quat::Identity());
+  if (plain) {
+    b.children.front()->localRotation = Quat::Identity();
+    b.centerOfMass = b.children.front()->localPosition;
+  }
 
   auto compound = std::make_unique<btCompoundShape>();
   for (ColliderProxy* child : b.children)
     compound->addChildShape(btTransform(ToBtQuat<btQuaternion>(child->localRotation),
                                         ToBt<btVector3>(child->localPosition - b.centerOfMass)),
                             child->shape.get());
-  b.body->setCollisionShape(compound.get());
+  b.body->setCollisionShape(plain ? b.children.front()->shape.get() : compound.get());
   b.compound = std::move(compound);
 
   btTransform xf(ToBtQuat<btQuaternion>(rotation), ToBt<btVector3>(origin + rotation * b.centerOfMass));

@@ -40,19 +40,30 @@ class PhysicsWorld : public EngineModule {
   // The running engine's world (made on first use); none without a running engine.
   static PhysicsWorld* Current();
 
-  // Queries: see Physics.h for the rules they share.
+  // Queries: see Physics.h for the rules they share, and for the buffer forms (the ones taking a
+  // list), which allocate nothing once the caller's list has grown.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                     std::uint32_t layerMask = kAllLayers,
                                     QueryTriggers triggers = QueryTriggers::Collide) const;
+  int RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
   std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide) const;
+  int BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, std::vector<RaycastHit>& hits,
+                 Quat orientation = Quat::Identity(), float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
   std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Vec3 direction, Quat orientation = Quat::Identity(),
                                      float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide) const;
+  int SphereCastAll(Vec3 origin, float radius, Vec3 direction, std::vector<RaycastHit>& hits,
+                    float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
+                    QueryTriggers triggers = QueryTriggers::Collide) const;
   std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance = kInfinity,
                                         std::uint32_t layerMask = kAllLayers,
                                         QueryTriggers triggers = QueryTriggers::Collide) const;
+  int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& colliders, std::uint32_t layerMask = kAllLayers,
+                    QueryTriggers triggers = QueryTriggers::Collide) const;
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
   bool CheckSphere(Vec3 center, float radius, std::uint32_t layerMask = kAllLayers,

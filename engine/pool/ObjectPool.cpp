@@ -80,7 +80,11 @@ void ObjectPool::Despawn(GameObject* object) {
     GetEngine().Destroy(object);
     return;
   }
-  if (m->idle || object->IsDestroying()) return;
+  if (object->IsDestroying()) return;
+  if (m->idle) {
+    WarnReturnedTwice(*object);
+    return;
+  }
   if (Closing()) {
     // Parked under a pool that is going away it would skip its destroy hooks.
     GetEngine().Destroy(object);
@@ -109,7 +113,10 @@ void ObjectPool::Despawn(GameObject* object, float delaySeconds) {
     GetEngine().Destroy(object, delaySeconds);
     return;
   }
-  if (m->idle) return;
+  if (m->idle) {
+    WarnReturnedTwice(*object);
+    return;
+  }
   // The generation tells this return apart from a later life of the same object: returned and
   // spawned again before the delay ran out, it must stay out.
   Invoke("Despawn", delaySeconds, [this, ref = Ref<GameObject>(object), generation = m->generation] {
@@ -210,6 +217,13 @@ void ObjectPool::Park(GameObject& object) { object.SetParent(&GetGameObject(), /
 void ObjectPool::Track(GameObject& object, Template& group, bool idle) {
   members_.insert_or_assign(&object, Member{Ref<GameObject>(&object), &group, 0, idle});
   if (members_.size() >= pruneAt_) PruneDead();
+}
+
+void ObjectPool::WarnReturnedTwice(const GameObject& object) const {
+  // Whoever returns it again still holds an object it gave up, and may use it after its next
+  // taker has it.
+  Log::Warningf("pool \"{}\": \"{}\" is already back in the pool; the second return does nothing", Name(),
+                object.Path());
 }
 
 bool ObjectPool::Closing() const { return !IsAlive() || GetGameObject().IsDestroying(); }

@@ -38,10 +38,11 @@ class ObjectPool : public Component {
   GameObject* Spawn(std::string_view templateName, GameObject* parent);
 
   // Deactivates the object (OnDisable runs, its routines stop) and parks it under the pool.
-  // An object this pool did not make is destroyed instead; one already idle is left alone.
+  // An object this pool did not make is destroyed instead. An object is returned at most once
+  // per spawn: returning one that is already idle logs a warning and does nothing.
   void Despawn(GameObject* object);
-  // The same after `delaySeconds` of scaled time. Nothing happens if by then the object was
-  // destroyed, returned, or returned and spawned again.
+  // The same after `delaySeconds` of scaled time (an idle object is refused at once, as above).
+  // Nothing happens if by then the object was destroyed, returned, or returned and spawned again.
   void Despawn(GameObject* object, float delaySeconds);
 
   // Instantiates idle objects until the template has at least `count` of them. Their Awake waits
@@ -84,6 +85,7 @@ class ObjectPool : public Component {
   Member* Find(const GameObject* object);
   const Member* Find(const GameObject* object) const;
   void Park(GameObject& object);
+  void WarnReturnedTwice(const GameObject& object) const;
   void Track(GameObject& object, Template& group, bool idle);
   void PruneDead();
   // The pool or its object is being destroyed: nothing may be parked under it any more.

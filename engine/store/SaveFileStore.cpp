@@ -1,5 +1,6 @@
 #include "engine/store/SaveFileStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -12,6 +13,12 @@ namespace Ember {
 namespace {
 
 using Values = std::map<std::string, SaveValue, std::less<>>;
+
+// Logs the line and returns it as the error.
+Error Logged(std::string line) {
+  Log::Error(line);
+  return Error{std::move(line)};
+}
 
 constexpr SaveValueType kAllTypes[] = {SaveValueType::Int, SaveValueType::Float, SaveValueType::Bool,
                                        SaveValueType::String, SaveValueType::Json};
@@ -131,38 +138,70 @@ nlohmann::json ToJson(const SaveValue& value) {
   return nullptr;
 }
 
-// Returns the file's bytes, or nullopt with `why` when the values cannot be written faithfully.
-std::optional<std::string> Serialize(const Values& values, std::string& why) {
-  nlohmann::json document = nlohmann::json::object();
-  for (const auto& [key, value] : values) {
-    // JSON has no NaN or infinity; the writer would turn them into null and break the file.
-    if (const double* f = value.AsFloat(); f && !std::isfinite(*f)) {
-      why = fmt::format("key '{}' holds {}, which a JSON file cannot store", key, *f);
-      return std::nullopt;
-    }
-    document[key] = {{"type", SaveValueTypeName(value.Type())}, {"value", ToJson(value)}};
+// `current` with `entries` in place of the keys they name (the last of a key listed twice).
+// Only the values that stay are copied: a late-game record is large, and copying the one about
+// to be replaced was a good part of a save's work.
+Values Replaced(const Values& current, std::vector<SaveEntry> entries) {
+  Values out;
+  for (const auto& kept : current) {
+    const bool replaced = std::any_of(entries.begin(), entries.end(),
+                                      [&kept](const SaveEntry& entry) { return entry.key == kept.first; });
+    if (!replaced) out.emplace_hint(out.end(), kept);
   }
+  for (SaveEntry& entry : entries) out.insert_or_assign(std::move(entry.key), std::move(entry.value));
+  return out;
+}
+
+// Returns the file's bytes, or nullopt with `why` when the values cannot be written faithfully.
+// Compact, as `json::dump()` writes it, but composed entry by entry: putting the values into one
+// document first would copy the late-game record once more on every save.
+std::optional<std::string> Serialize(const Values& values, std::string& why) {
+  std::string bytes = "{";
   try {
-    // Compact: the late-game record is large, and a save happens after most player actions.
-    return document.dump();
+    for (const auto& [key, value] : values) {
+      // JSON has no NaN or infinity; the writer would turn them into null and break the file.
+      if (const double* f = value.AsFloat(); f && !std::isfinite(*f)) {
+        why = fmt::format("key '{}' holds {}, which a JSON file cannot store", key, *f);
+        return std::nullopt;
+      }
+      if (bytes.size() > 1) bytes += ',';
+      bytes += nlohmann::json(key).dump();
+      bytes += R"(:{"type":")";
+      bytes += SaveValueTypeName(value.Type());
+      bytes += R"(","value":)";
+      bytes += value.AsJson() ? value.AsJson()->dump() : ToJson(value).dump();
+      bytes += '}';
+    }
   } catch (const nlohmann::json::exception& e) {
     // Invalid UTF-8 in a key or a text.
     why = e.what();
     return std::nullopt;
   }
+  bytes += '}';
+  return bytes;
 }
 
-// The first name of `base` + "-2", "-3"... for which no file exists under either given suffix.
+// Names the writer owns ("save.json.tmp", "save.json.bak", "save.json.bak.tmp") would be
+// overwritten or removed by the next save.
+bool IsPlainSuffix(std::string_view suffix) {
+  return !suffix.empty() && suffix.find('/') == std::string_view::npos && suffix != "." && suffix != ".." &&
+         suffix != "tmp" && suffix != "bak" && !suffix.starts_with("bak.");
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path out = path;
+  out += ".";
+  out += suffix;
+  return out;
+}
+
+// `suffix`, or with "-2", "-3"... the first for which no file exists under either name.
 std::optional<std::string> FreeSuffix(FileSystem& fs, const std::filesystem::path& main,
                                       const std::filesystem::path& backup, std::string_view suffix) {
   constexpr int kMaxTries = 1000;
   for (int n = 1; n <= kMaxTries; ++n) {
     std::string candidate = n == 1 ? std::string(suffix) : fmt::format("{}-{}", suffix, n);
-    std::filesystem::path mainTarget = main;
-    mainTarget += "." + candidate;
-    std::filesystem::path backupTarget = backup;
-    backupTarget += "." + candidate;
-    if (!fs.Exists(mainTarget) && !fs.Exists(backupTarget)) return candidate;
+    if (!fs.Exists(WithSuffix(main, candidate)) && !fs.Exists(WithSuffix(backup, candidate))) return candidate;
   }
   return std::nullopt;
 }
@@ -283,34 +322,28 @@ std::optional<nlohmann::json> SaveFileStore::LoadJson(std::string_view key) cons
   return std::nullopt;
 }
 
-bool SaveFileStore::CanWrite(std::string_view what) const {
+Result<void> SaveFileStore::CanWrite(std::string_view what) const {
   if (status_ == Status::NotOpened) {
     // Writing before reading would replace the player's progress with this one change.
-    Log::Errorf("save file {}: {} refused, the store was not opened", mainPath_.string(), what);
-    return false;
+    return Logged(fmt::format("save file {}: {} refused, the store was not opened", mainPath_.string(), what));
   }
   if (status_ == Status::Unreadable) {
-    Log::Errorf(
-        "save file {}: {} refused, the existing save cannot be read and would be lost; "
-        "call PreserveUnreadable or DeleteFile first",
-        mainPath_.string(), what);
-    return false;
+    return Logged(
+        fmt::format("save file {}: {} refused, the existing save cannot be read and would be lost; "
+                    "call PreserveUnreadable or DeleteFile first",
+                    mainPath_.string(), what));
   }
-  return true;
+  return {};
 }
 
-bool SaveFileStore::Commit(Values candidate, std::string_view what) {
+Result<void> SaveFileStore::Commit(Values candidate, std::string_view what) {
   std::string why;
   std::optional<std::string> bytes = Serialize(candidate, why);
-  if (!bytes) {
-    Log::Errorf("save file {}: {} refused: {}", mainPath_.string(), what, why);
-    return false;
-  }
+  if (!bytes) return Logged(fmt::format("save file {}: {} refused: {}", mainPath_.string(), what, why));
   if (!fs_.Exists(folder_)) {
     // Someone removed the folder while the game ran; the write would fail without it.
     if (FsResult made = fs_.CreateDirectories(folder_); !made.Ok()) {
-      Log::Errorf("save file {}: {} failed: {}", mainPath_.string(), what, made.error);
-      return false;
+      return Logged(fmt::format("save file {}: {} failed: {}", mainPath_.string(), what, made.error));
     }
   }
   AtomicWriteOptions options;
@@ -329,41 +362,38 @@ bool SaveFileStore::Commit(Values candidate, std::string_view what) {
   }
   if (!result.Ok()) {
     if (result.committed) {
-      Log::Errorf("save file {}: {} written but not confirmed on disk: {}", mainPath_.string(), what, result.error);
-    } else {
-      Log::Errorf("save file {}: {} failed, the previous file is kept: {}", mainPath_.string(), what, result.error);
+      return Logged(fmt::format("save file {}: {} written but not confirmed on disk: {}", mainPath_.string(), what,
+                                result.error));
     }
+    return Logged(
+        fmt::format("save file {}: {} failed, the previous file is kept: {}", mainPath_.string(), what, result.error));
   }
-  return result.Ok();
+  return {};
 }
 
-bool SaveFileStore::Save(std::string_view key, const SaveValue& value) {
+Result<void> SaveFileStore::Save(std::string_view key, const SaveValue& value) {
   std::string what = fmt::format("saving '{}'", key);
-  if (!CanWrite(what)) return false;
-  Values candidate = values_;
-  candidate.insert_or_assign(std::string(key), value);
-  return Commit(std::move(candidate), what);
+  if (Result<void> allowed = CanWrite(what); !allowed) return allowed;
+  return Commit(Replaced(values_, {{std::string(key), value}}), what);
 }
 
-bool SaveFileStore::SaveMany(const std::vector<SaveEntry>& entries) {
+Result<void> SaveFileStore::SaveMany(std::vector<SaveEntry> entries) {
   std::string what = fmt::format("saving {} keys", entries.size());
-  if (!CanWrite(what)) return false;
-  Values candidate = values_;
-  for (const SaveEntry& entry : entries) candidate.insert_or_assign(entry.key, entry.value);
-  return Commit(std::move(candidate), what);
+  if (Result<void> allowed = CanWrite(what); !allowed) return allowed;
+  return Commit(Replaced(values_, std::move(entries)), what);
 }
 
-bool SaveFileStore::DeleteKey(std::string_view key) {
+Result<void> SaveFileStore::DeleteKey(std::string_view key) {
   std::string what = fmt::format("deleting '{}'", key);
-  if (!CanWrite(what)) return false;
+  if (Result<void> allowed = CanWrite(what); !allowed) return allowed;
   auto it = values_.find(key);
-  if (it == values_.end()) return true;
+  if (it == values_.end()) return {};
   Values candidate = values_;
   candidate.erase(std::string(key));
   return Commit(std::move(candidate), what);
 }
 
-bool SaveFileStore::DeleteFile() {
+Result<void> SaveFileStore::DeleteFile() {
   // The backup goes before the main file: if a removal fails, what is left still matches
   // what the store holds (the main file), and a later Open reads the same progress.
   const std::filesystem::path backup = BackupPath();
@@ -371,8 +401,7 @@ bool SaveFileStore::DeleteFile() {
   backupStaging += ".tmp";
   for (const auto& path : {AtomicTempPath(mainPath_), backupStaging, backup, mainPath_}) {
     if (FsResult removed = fs_.Remove(path); !removed.Ok()) {
-      Log::Errorf("save file {}: deleting failed: {}", mainPath_.string(), removed.error);
-      return false;
+      return Logged(fmt::format("save file {}: deleting failed: {}", mainPath_.string(), removed.error));
     }
   }
   if (FsResult flushed = fs_.SyncDirectory(folder_); !flushed.Ok() && !flushed.unsupported) {
@@ -380,52 +409,55 @@ bool SaveFileStore::DeleteFile() {
   }
   values_.clear();
   status_ = Status::Fresh;
-  return true;
+  return {};
 }
 
-std::optional<std::filesystem::path> SaveFileStore::PreserveUnreadable(std::string_view suffix) {
+Result<std::filesystem::path> SaveFileStore::PreserveUnreadable(std::string_view suffix) {
   if (status_ != Status::Unreadable) {
-    Log::Warningf("save file {}: nothing to preserve, the status is {}", mainPath_.string(),
-                  SaveFileStatusName(status_));
-    return std::nullopt;
+    std::string line = fmt::format("save file {}: nothing to preserve, the status is {}", mainPath_.string(),
+                                   SaveFileStatusName(status_));
+    Log::Warning(line);
+    return Error{std::move(line)};
   }
-  // Names the writer owns ("save.json.tmp", "save.json.bak", "save.json.bak.tmp") would be
-  // overwritten or removed by the next save.
-  if (suffix.empty() || suffix.find('/') != std::string_view::npos || suffix == "." || suffix == ".." ||
-      suffix == "tmp" || suffix == "bak" || suffix.starts_with("bak.")) {
-    Log::Errorf("save file {}: cannot preserve under the suffix '{}', it must be a plain name", mainPath_.string(),
-                suffix);
-    return std::nullopt;
-  }
-  const std::filesystem::path backup = BackupPath();
-  std::optional<std::string> chosen = FreeSuffix(fs_, mainPath_, backup, suffix);
-  if (!chosen) {
-    Log::Errorf("save file {}: no free name to preserve it under '{}'", mainPath_.string(), suffix);
-    return std::nullopt;
-  }
-  std::filesystem::path mainTarget = mainPath_;
-  mainTarget += "." + *chosen;
-  std::filesystem::path backupTarget = backup;
-  backupTarget += "." + *chosen;
-
-  // The backup moves first: if the main file's move then fails, the main file is where it was
-  // and the store is still Unreadable, with nothing lost.
-  for (const auto& [from, to] : {std::pair{backup, backupTarget}, std::pair{mainPath_, mainTarget}}) {
-    if (!fs_.Exists(from)) continue;
-    if (FsResult moved = fs_.Rename(from, to); !moved.Ok()) {
-      Log::Errorf("save file {}: preserving failed: {}", mainPath_.string(), moved.error);
-      return std::nullopt;
-    }
-  }
-  if (FsResult flushed = fs_.SyncDirectory(folder_); !flushed.Ok() && !flushed.unsupported) {
-    Log::Warningf("save file {}: preserved but the folder flush failed: {}", mainPath_.string(), flushed.error);
-  }
+  Result<std::filesystem::path> moved = MoveSaveFilesAside(fs_, mainPath_, suffix, AsideFiles::MainAndBackup);
+  if (!moved) return Logged(fmt::format("save file {}: preserving failed: {}", mainPath_.string(), moved.error()));
   // The caller says what this means for the player (a new game, or the backup in use); this only
   // records where the file went.
-  Log::Infof("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), mainTarget.string());
+  Log::Infof("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), moved.value().string());
   values_.clear();
   status_ = Status::Fresh;
-  return mainTarget;
+  return moved;
+}
+
+Result<std::filesystem::path> MoveSaveFilesAside(FileSystem& fs, const std::filesystem::path& main,
+                                                 std::string_view suffix, AsideFiles which) {
+  if (!IsPlainSuffix(suffix)) return Error{fmt::format("the suffix '{}' is not a plain name", suffix)};
+  const std::filesystem::path backup = AtomicBackupPath(main);
+  std::optional<std::string> chosen = FreeSuffix(fs, main, backup, suffix);
+  if (!chosen) return Error{fmt::format("no free name to keep it under '{}'", suffix)};
+  const std::filesystem::path mainTarget = WithSuffix(main, *chosen);
+  const std::filesystem::path backupTarget = WithSuffix(backup, *chosen);
+
+  bool mainMoved = false;
+  bool backupMoved = false;
+  if (which == AsideFiles::MainAndBackup && fs.Exists(backup)) {
+    if (FsResult moved = fs.Rename(backup, backupTarget); !moved.Ok()) {
+      return Error{fmt::format("cannot move {} aside to {}: {}", backup.string(), backupTarget.string(), moved.error)};
+    }
+    backupMoved = true;
+  }
+  if (fs.Exists(main)) {
+    if (FsResult moved = fs.Rename(main, mainTarget); !moved.Ok()) {
+      return Error{fmt::format("cannot move {} aside to {}: {}", main.string(), mainTarget.string(), moved.error)};
+    }
+    mainMoved = true;
+  }
+  // Without the flush a power cut could bring the old names back, and the next save would
+  // replace the file that was kept.
+  if (FsResult flushed = fs.SyncDirectory(main.parent_path()); !flushed.Ok() && !flushed.unsupported) {
+    Log::Warningf("save file {}: moved aside but the folder flush failed: {}", main.string(), flushed.error);
+  }
+  return backupMoved && !mainMoved ? backupTarget : mainTarget;
 }
 
 }  // namespace Ember

@@ -5,7 +5,7 @@
 // `<name>.bak`. Reading falls back to the backup when the main file is broken.
 //
 // A file that cannot be read is never deleted or overwritten by the store on its own: Open()
-// reports Unreadable and every write is REFUSED (logged, returns false) until the caller either
+// reports Unreadable and every write is REFUSED (logged, returns the reason) until the caller either
 // calls PreserveUnreadable() to move the broken files aside, or DeleteFile() to drop them. We
 // refuse rather than preserve automatically so that the game decides what to tell the player,
 // and a bug that forgets to check can only lose the new session, never the old progress.
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/SaveValue.h"
 
@@ -61,34 +62,32 @@ class SaveFileStore {
   std::optional<std::string> LoadString(std::string_view key) const;
   std::optional<nlohmann::json> LoadJson(std::string_view key) const;
 
-  // Each write replaces the whole file in one atomic step and returns whether it is on disk.
-  // On failure (logged) the store keeps the values the file holds, so memory and disk agree.
-  // Refused: before Open(), after an Unreadable open, a non-finite float (JSON cannot hold it),
-  // text that is not UTF-8.
-  bool Save(std::string_view key, const SaveValue& value);
+  // Each write replaces the whole file in one atomic step; it succeeds when the file is on disk.
+  // On failure (logged, and the line is the error) the store keeps the values the file holds,
+  // so memory and disk agree. Refused: before Open(), after an Unreadable open, a non-finite
+  // float (JSON cannot hold it), text that is not UTF-8.
+  Result<void> Save(std::string_view key, const SaveValue& value);
   // All of `entries` in one replacement: after a crash or failure the file has all or none.
   // A key listed twice takes its last value.
-  bool SaveMany(const std::vector<SaveEntry>& entries);
-  bool DeleteKey(std::string_view key);
+  Result<void> SaveMany(std::vector<SaveEntry> entries);
+  Result<void> DeleteKey(std::string_view key);
 
   // Removes the save and its backup (not files moved aside by PreserveUnreadable); the store is
   // then empty and Fresh. Allowed after an Unreadable open: it is the caller's explicit choice.
-  bool DeleteFile();
+  Result<void> DeleteFile();
 
-  // After an Unreadable open: renames the main file to `<name>.<suffix>` and a backup to
-  // `<name>.bak.<suffix>` (adding "-2", "-3"... when that name is taken, so an earlier preserved
-  // file is never replaced), then the store is empty and Fresh and writes are allowed.
-  // Returns where the main file went (or would have been, when only a backup existed);
-  // nullopt, logged, when the status is not Unreadable, the suffix is not a plain name, or a
-  // rename fails (the status then stays Unreadable).
-  std::optional<std::filesystem::path> PreserveUnreadable(std::string_view suffix);
+  // After an Unreadable open: moves both files aside with MoveSaveFilesAside, then the store is
+  // empty and Fresh and writes are allowed. Returns where the files went (as that function
+  // does); an error, logged, when the status is not Unreadable or the move fails (the status
+  // then stays Unreadable).
+  Result<std::filesystem::path> PreserveUnreadable(std::string_view suffix);
 
  private:
   using Values = std::map<std::string, SaveValue, std::less<>>;
 
   const SaveValue* Find(std::string_view key, SaveValueType expected) const;
-  bool CanWrite(std::string_view what) const;
-  bool Commit(Values candidate, std::string_view what);
+  Result<void> CanWrite(std::string_view what) const;
+  Result<void> Commit(Values candidate, std::string_view what);
 
   FileSystem& fs_;
   std::filesystem::path folder_;
@@ -99,5 +98,23 @@ class SaveFileStore {
 };
 
 const char* SaveFileStatusName(SaveFileStore::Status status);
+
+// Which of a save's two files MoveSaveFilesAside moves.
+enum class AsideFiles {
+  MainAndBackup,
+  MainOnly,  // the backup is still good and stays in use
+};
+
+// Keeps a save that cannot be used where nothing will overwrite it: renames the main file
+// `main` to `<main>.<suffix>` and, with MainAndBackup, its backup to `<main>.bak.<suffix>`,
+// adding "-2", "-3"... to the suffix until it is free for both names, so a pair moved together
+// keeps one suffix and an earlier kept file is never replaced; then flushes the folder (a failed
+// flush is logged; the files are moved). Files that do not exist are skipped. The backup moves
+// first, so a failure never leaves the main name empty beside an old backup.
+// Returns where the main file went, or the backup when only the backup was there; an error
+// when the suffix is not a plain name (it would collide with the writer's own files), no name
+// is free, or a rename fails.
+Result<std::filesystem::path> MoveSaveFilesAside(FileSystem& fs, const std::filesystem::path& main,
+                                                 std::string_view suffix, AsideFiles which);
 
 }  // namespace Ember

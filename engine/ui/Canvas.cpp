@@ -11,6 +11,11 @@
 
 namespace Ember {
 
+UiModule& Canvas::Ui() const {
+  if (!ui_) ui_ = &GetEngine().GetModule<UiModule>();
+  return *ui_;
+}
+
 bool Canvas::IsRootCanvas() const {
   GameObject* parent = GetGameObject().Parent();
   return !parent || !parent->GetComponent<RectTransform>();
@@ -24,7 +29,7 @@ Canvas* Canvas::RootCanvas() const {
 
 float Canvas::OwnScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-  Vec2 screen = GetEngine().GetModule<UiModule>().ScreenSize();
+  Vec2 screen = Ui().ScreenSize();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
   float logWidth = std::log2(screen.x / referenceResolution.x);
   float logHeight = std::log2(screen.y / referenceResolution.y);
@@ -63,21 +68,22 @@ int Canvas::SortingOrder() const {
   return sortingOrder;
 }
 
-Vec2 Canvas::CanvasSize() const { return GetEngine().GetModule<UiModule>().ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::CanvasSize() const { return Ui().ScreenSize() / ScaleFactor(); }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screenPoint) const { return screenPoint / ScaleFactor(); }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const { return canvasPoint * ScaleFactor(); }
 
 void Canvas::DriveRootRect(const RectTransform& rect) const {
-  Vec2 screen = GetEngine().GetModule<UiModule>().ScreenSize();
+  Vec2 screen = Ui().ScreenSize();
   float scale = OwnScaleFactor();
   rect.sizeDelta_ = screen / scale;
   Transform& t = GetTransform();
   Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
   Quat rotation = Quat::Identity();
   float worldScale = scale;  // world units per canvas unit
-  if (const Camera* camera = EventCamera()) {
+  // This is the root canvas: only its own mode decides whether a camera places it.
+  if (const Camera* camera = renderMode == CanvasRenderMode::ScreenSpaceCamera ? EventCamera() : nullptr) {
     const Transform& view = camera->GetTransform();
     rotation = view.Rotation();
     float distance = planeDistance;
@@ -107,7 +113,7 @@ void Canvas::DriveRootRect(const RectTransform& rect) const {
   rect.written_ = true;
 }
 
-void Canvas::OnEnable() { GetEngine().GetModule<UiModule>().RegisterCanvas(*this); }
+void Canvas::OnEnable() { Ui().RegisterCanvas(*this); }
 
 void Canvas::OnDisable() {
   if (auto* ui = GetEngine().FindModule<UiModule>()) ui->UnregisterCanvas(*this);

@@ -29,6 +29,7 @@
 namespace Ember {
 
 class RectTransform;
+class UiModule;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -90,8 +91,11 @@ class Canvas : public Component {
   friend class UiModule;
   void DriveRootRect(const RectTransform& rect) const;
   float OwnScaleFactor() const;
+  UiModule& Ui() const;
 
+  mutable UiModule* ui_ = nullptr;
   long long enableOrder_ = 0;
+  Vec2 laidOutSize_{-1, -1};  // the root box's size at the last canvas update
   mutable bool warnedCameraInside_ = false;
   mutable bool warnedPlaneDistance_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiModule.h"
 
 namespace Ember {
 
@@ -10,6 +12,7 @@ namespace {
 // Calls fn on each enabled group from `object` upwards until one ignores its parents.
 template <typename Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
+  if (const UiModule* ui = object.GetEngine().FindModule<UiModule>(); ui && ui->CanvasGroupCount() == 0) return;
   for (const GameObject* o = &object; o; o = o->Parent()) {
     bool stop = false;
     for (const auto& c : o->Components()) {
@@ -24,6 +27,12 @@ void ForEachGroup(const GameObject& object, Fn&& fn) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnEnable() { GetEngine().GetModule<UiModule>().CountCanvasGroup(1); }
+
+void CanvasGroup::OnDisable() {
+  if (auto* ui = GetEngine().FindModule<UiModule>()) ui->CountCanvasGroup(-1);
+}
 
 float CanvasGroup::AlphaAt(const GameObject& object) {
   float alpha = 1;

@@ -28,6 +28,10 @@ class CanvasGroup : public Component {
   static float AlphaAt(const GameObject& object);
   static bool InteractableAt(const GameObject& object);
   static bool BlocksRaycastsAt(const GameObject& object);
+
+  // Counted by the UI module: with no group enabled anywhere, nothing walks up looking for one.
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace Ember

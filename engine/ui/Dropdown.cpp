@@ -72,7 +72,7 @@ void Dropdown::RefreshShownValue() {
   const DropdownOption* shown = options_.empty() ? nullptr : &options_[static_cast<std::size_t>(Value())];
   if (Label* caption = captionText.Get()) caption->SetText(shown ? shown->text : std::string());
   if (Image* image = captionImage.Get()) {
-    image->sprite = shown ? shown->image : std::string();
+    image->SetSprite(shown ? shown->image : std::string());
     image->SetEnabled(shown && !shown->image.empty());
   }
 }
@@ -114,7 +114,7 @@ void Dropdown::Show() {
     item.SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});
     item.SetSizeDelta({0, itemHeight});
     auto* background = item.GetGameObject().AddComponent<Image>();
-    background->sprite = options_[i].image;
+    background->SetSprite(options_[i].image);
     auto* toggle = item.GetGameObject().AddComponent<Toggle>();
     toggle->targetGraphic = background;
     toggle->SetIsOnWithoutNotify(static_cast<int>(i) == Value());

@@ -4,6 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Ember {
@@ -23,6 +24,14 @@ void Graphic::Awake() {
   if (!GetRectTransform())
     Log::Warningf("ui: {} on \"{}\" has no RectTransform; it is neither laid out nor hit", TypeName(),
                   GetGameObject().Path());
+}
+
+void Graphic::OnEnable() { MarkLayout(); }
+
+void Graphic::OnDisable() { MarkLayout(); }
+
+void Graphic::MarkLayout() const {
+  if (RectTransform* rect = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 }  // namespace Ember

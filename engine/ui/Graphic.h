@@ -41,6 +41,14 @@ class Graphic : public Component {
   virtual bool IsRaycastLocationValid(Vec2 screenPoint) const;
 
   void Awake() override;
+  // A graphic's sizes feed layouts (labels by their text, images by their sprite): enabling or
+  // disabling one marks its box.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Marks the box for the next layout, after a change of what the graphic's sizes depend on.
+  void MarkLayout() const;
 
  private:
   Color tint_ = Color::White();

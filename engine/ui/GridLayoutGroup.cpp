@@ -12,6 +12,12 @@ int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
 
 }  // namespace
 
+void GridLayoutGroup::AddToDigest(LayoutDigestBuilder& digest) const {
+  digest.Add(cellSize.x).Add(cellSize.y).Add(spacing.x).Add(spacing.y);
+  digest.Add(static_cast<int>(startCorner)).Add(static_cast<int>(startAxis)).Add(static_cast<int>(constraint));
+  digest.Add(constraintCount);
+}
+
 int GridLayoutGroup::Count() const { return static_cast<int>(RectChildren().size()); }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {

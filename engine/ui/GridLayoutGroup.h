@@ -36,6 +36,9 @@ class GridLayoutGroup : public LayoutGroup {
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
 
+ protected:
+  void AddToDigest(LayoutDigestBuilder& digest) const override;
+
  private:
   int Count() const;
   int ConstraintCount() const { return constraintCount > 0 ? constraintCount : 1; }

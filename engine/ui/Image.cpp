@@ -6,6 +6,12 @@
 
 namespace Ember {
 
+void Image::SetSprite(std::string name) {
+  if (name == sprite) return;
+  sprite = std::move(name);
+  MarkLayout();
+}
+
 std::optional<Vec2> Image::SpriteSize() const {
   auto size = GetEngine().GetModule<UiModule>().SpriteSize(sprite);
   if (size && (size->x <= 0 || size->y <= 0)) return std::nullopt;

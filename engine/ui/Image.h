@@ -33,7 +33,9 @@ class Image : public Graphic, public ILayoutElement {
     f.Add("preserveAspect", &Image::preserveAspect);
   }
 
-  std::string sprite;  // empty: a plain colour
+  // Empty: a plain colour. Its size is the image's preferred size in layouts: change it with
+  // SetSprite so they follow (a direct write is drawn, but not laid out until something else is).
+  std::string sprite;
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   int fillOrigin = 0;
@@ -44,6 +46,7 @@ class Image : public Graphic, public ILayoutElement {
   float FillAmount() const { return Clamp01(fillAmount_); }
   void SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
 
+  void SetSprite(std::string name);
   std::optional<Vec2> SpriteSize() const;
   // Sizes the box to the sprite's pixel size (nothing without a known size).
   void SetNativeSize();

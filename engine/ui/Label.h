@@ -3,7 +3,13 @@
 // (RichText.h); Text() is what was set, tags included, and PlainText() what a player reads.
 // Lines break at line feeds and, with horizontal wrapping, at the box's width; with vertical
 // truncation the lines that do not fit the box's height are not shown. Sizes come from the
-// text measurer in UiModule, so layouts and content size fitting follow the text.
+// text measurer in UiModule (the real font's metrics), so layouts and content size fitting
+// follow the text as the window draws it.
+//
+// The text is measured once per change: runs, measured lines and the lines placed in the box are
+// kept until the text, its style, the box's size or the measurer changes. A change through a
+// setter also marks the box for the next layout.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +19,8 @@
 #include "engine/ui/TextMetrics.h"
 
 namespace Ember {
+
+class UiModule;
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
@@ -50,17 +58,20 @@ class Label : public Graphic, public ILayoutElement, public ITextTarget {
   bool RichText() const override { return richText_; }
   void SetRichText(bool on);
   TextAnchor Alignment() const { return alignment_; }
-  void SetAlignment(TextAnchor a) { alignment_ = a; }
+  void SetAlignment(TextAnchor a);
   HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
   void SetHorizontalOverflow(HorizontalWrapMode mode);
   VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
-  void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+  void SetVerticalOverflow(VerticalWrapMode mode);
 
   // The styled runs of the text (one unstyled run when rich text is off).
   const std::vector<TextRun>& Runs() const;
   // The lines as drawn in the box: wrapped, aligned (line x and y from the box's upper left),
-  // truncated.
-  TextLayout Layout() const;
+  // truncated. Valid until the label or its box changes.
+  const TextLayout& Layout() const;
+  // Every line of the text wrapped at the box's width, none truncated: what the box would have to
+  // hold to show it all.
+  const TextLayout& FullLayout() const;
   // The plain text of each drawn line.
   std::vector<std::string> Lines() const;
 
@@ -72,9 +83,19 @@ class Label : public Graphic, public ILayoutElement, public ITextTarget {
   const Object& TextObject() const override { return *this; }
 
  private:
-  float WrapWidth() const;
-  TextLayout Measure(float wrapWidth) const;
-  void Invalidate() { runsValid_ = false; }
+  // A measurement and what it was made from.
+  struct Measured {
+    TextLayout layout;
+    std::uint64_t text = 0;      // textVersion_ when made; 0: never
+    std::uint64_t measurer = 0;  // UiModule::MeasurerVersion when made
+    float wrapWidth = 0;
+  };
+
+  float WrapWidth(float boxWidth) const;
+  const TextLayout& Measure(float wrapWidth) const;
+  // After a change of what the text's size depends on.
+  void TextChanged();
+  UiModule& Ui() const;
 
   std::string text_;
   std::string font_;
@@ -86,13 +107,18 @@ class Label : public Graphic, public ILayoutElement, public ITextTarget {
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
 
-  // What the runs were made from: authored fields can change under us.
+  // Counts changes of what measuring depends on (the text and its style), and of what only
+  // placing the lines in the box depends on (alignment, truncation).
+  std::uint64_t textVersion_ = 1;
+  std::uint64_t placementVersion_ = 1;
+  mutable UiModule* ui_ = nullptr;
   mutable std::vector<TextRun> runs_;
-  mutable bool runsValid_ = false;
-  mutable std::string runsText_;
-  mutable int runsSize_ = 0;
-  mutable FontStyle runsStyle_ = FontStyle::Normal;
-  mutable bool runsRich_ = true;
+  mutable std::uint64_t runsVersion_ = 0;
+  mutable Measured unwrapped_;
+  mutable Measured wrapped_;
+  mutable TextLayout placed_;
+  mutable std::uint64_t placedText_ = 0, placedMeasurer_ = 0, placedPlacement_ = 0;
+  mutable Vec2 placedBox_;
 };
 
 }  // namespace Ember

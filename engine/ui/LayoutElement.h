@@ -2,12 +2,12 @@
 // Overrides the layout sizes of its object (any value below 0 leaves that size to the object's
 // other layout elements), or takes the object out of its parent's layout group altogether.
 #include "engine/content/ComponentRegistry.h"
-#include "engine/object/Component.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutInterfaces.h"
 
 namespace Ember {
 
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public LayoutComponent, public ILayoutElement, public ILayoutIgnorer {
   EMBER_COMPONENT(LayoutElement)
  public:
   static void Fields(FieldList<LayoutElement>& f) {
@@ -26,6 +26,19 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
   float preferredWidth = -1, preferredHeight = -1;
   float flexibleWidth = -1, flexibleHeight = -1;
   int layoutPriority = 1;
+
+  std::uint64_t LayoutDigest() const override {
+    return LayoutDigestBuilder()
+        .Add(ignoreLayout)
+        .Add(minWidth)
+        .Add(minHeight)
+        .Add(preferredWidth)
+        .Add(preferredHeight)
+        .Add(flexibleWidth)
+        .Add(flexibleHeight)
+        .Add(layoutPriority)
+        .Value();
+  }
 
   bool IgnoreLayout() const override { return ignoreLayout; }
   float MinWidth() const override { return minWidth; }

@@ -20,6 +20,20 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   }
 }
 
+std::uint64_t LayoutGroup::LayoutDigest() const {
+  LayoutDigestBuilder digest;
+  digest.Add(padding.left).Add(padding.right).Add(padding.top).Add(padding.bottom);
+  digest.Add(static_cast<int>(childAlignment));
+  AddToDigest(digest);
+  // The children in order: one added, removed, moved among its siblings or switched on or off.
+  const GameObject& self = GetGameObject();
+  for (int i = 0; i < self.ChildCount(); ++i) {
+    const GameObject* child = self.Child(i);
+    digest.Add(static_cast<const void*>(child)).Add(child && child->ActiveSelf());
+  }
+  return digest.Value();
+}
+
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
   AxisOf(totalMin_, axis) = min;
   AxisOf(totalPreferred_, axis) = preferred;
@@ -48,6 +62,11 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 }
 
 // ---- HorizontalOrVerticalLayoutGroup -----------------------------------------------------------
+
+void HorizontalOrVerticalLayoutGroup::AddToDigest(LayoutDigestBuilder& digest) const {
+  digest.Add(spacing).Add(childControlWidth).Add(childControlHeight);
+  digest.Add(childForceExpandWidth).Add(childForceExpandHeight).Add(reverseArrangement);
+}
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
                                                  float& flexible) const {

@@ -5,17 +5,18 @@
 // apart; along each axis a group may control its children's sizes (minimum to preferred, then
 // shares of what is left by flexible size) and force them to expand into the left-over space.
 // A group is itself a layout element: its sizes are its children's plus padding and spacing, so
-// a ContentSizeFitter on it grows it with its content.
+// a ContentSizeFitter on it grows it with its content. Its fields may be written at run time:
+// the digest it gives the canvas update holds them and its children in order.
 #include <vector>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/object/Component.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Ember {
 
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public LayoutComponent, public ILayoutElement, public ILayoutController {
  public:
   template <typename T>
   static void AddLayoutGroupFields(FieldList<T>& f) {
@@ -34,7 +35,11 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
   float PreferredHeight() const override { return totalPreferred_.y; }
   float FlexibleHeight() const override { return totalFlexible_.y; }
 
+  std::uint64_t LayoutDigest() const override;
+
  protected:
+  // The fields a derived group adds, for its digest.
+  virtual void AddToDigest(LayoutDigestBuilder& digest) const = 0;
   // The children laid out, gathered at the start of each rebuild.
   const std::vector<RectTransform*>& RectChildren() const { return rectChildren_; }
   RectTransform* OwnRect() const { return GetGameObject().GetComponent<RectTransform>(); }
@@ -77,6 +82,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool reverseArrangement = false;
 
  protected:
+  void AddToDigest(LayoutDigestBuilder& digest) const override;
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);
 

@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 namespace Ember {
 
@@ -56,13 +57,18 @@ void SetLayouts(GameObject& o, int axis) {
 namespace LayoutRebuilder {
 
 void ForceRebuildLayoutImmediate(RectTransform& root) {
+  UiModule& ui = root.GetEngine().GetModule<UiModule>();
+  const RectTransform* outer = ui.BeginRebuild(root);
   GameObject& o = root.GetGameObject();
   for (int axis = 0; axis < 2; ++axis) {
     CalculateInputs(o, axis);
     SetLayouts(o, axis);
   }
   root.SyncSubtree();
+  ui.EndRebuild(outer);
 }
+
+void MarkLayoutForRebuild(RectTransform& rect) { rect.GetEngine().GetModule<UiModule>().MarkLayoutDirty(rect); }
 
 }  // namespace LayoutRebuilder
 

@@ -4,6 +4,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiModule.h"
 
 namespace Ember {
 
@@ -45,15 +46,48 @@ void from_json(const nlohmann::json& j, RectOffset& out) {
   out = r;
 }
 
+UiModule& RectTransform::Ui() const {
+  if (!ui_) ui_ = &GetEngine().GetModule<UiModule>();
+  return *ui_;
+}
+
+void RectTransform::MarkIfReshaped(const Shape& before) {
+  if (!(CurrentShape() == before)) Ui().MarkLayoutDirty(*this);
+}
+
+void RectTransform::OnEnable() {
+  Ui().RegisterRect(*this);
+  Ui().MarkLayoutDirty(*this);
+}
+
+void RectTransform::OnDisable() {
+  if (auto* ui = GetEngine().FindModule<UiModule>()) {
+    ui->UnregisterRect(*this);
+    // The parent's layout loses a child.
+    if (RectTransform* parent = ParentRect()) ui->MarkLayoutDirty(*parent);
+  }
+}
+
 RectTransform* RectTransform::ParentRect() const {
-  GameObject* p = GetGameObject().Parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  const GameObject* p = GetGameObject().Parent();
+  if (!p) return nullptr;
+  if (p == parentOfRect_)
+    if (RectTransform* kept = parentRect_.Get()) return kept;
+  RectTransform* rect = p->GetComponent<RectTransform>();
+  parentOfRect_ = p;
+  parentRect_ = rect;
+  return rect;
 }
 
 bool RectTransform::DriveAsRootCanvas() const {
   if (ParentRect()) return false;
-  const Canvas* canvas = GetGameObject().GetComponent<Canvas>();
-  if (!canvas) return false;
+  const Canvas* canvas = canvas_.Get();
+  if (!canvas) {
+    Canvas* found = GetGameObject().GetComponent<Canvas>();
+    if (!found) return false;
+    canvas_ = found;
+    canvas = found;
+  }
   canvas->DriveRootRect(*this);
   return true;
 }
@@ -122,33 +156,43 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   Sync();
+  const Shape before = CurrentShape();
   anchorMin_ = v;
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   Sync();
+  const Shape before = CurrentShape();
   anchorMax_ = v;
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
+  const Shape before = CurrentShape();
   anchorMin_ = min;
   anchorMax_ = max;
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   Sync();
+  const Shape before = CurrentShape();
   pivot_ = v;
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   Sync();
+  const Shape before = CurrentShape();
   sizeDelta_ = v;
   Write();
+  MarkIfReshaped(before);
 }
 
 Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - Mul(sizeDelta_, pivot_); }
@@ -157,29 +201,36 @@ Vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + Mul(sizeDelt
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 offset = v - OffsetMin();
+  const Shape before = CurrentShape();
   sizeDelta_ -= offset;
   anchoredPosition_ += Mul(offset, Vec2{1, 1} - pivot_);
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 offset = v - OffsetMax();
+  const Shape before = CurrentShape();
   sizeDelta_ += offset;
   anchoredPosition_ += Mul(offset, pivot_);
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   Sync();
+  const Shape before = CurrentShape();
   int a = static_cast<int>(axis);
   RectTransform* parent = ParentRect();
   float parentSize = parent ? AxisOf(parent->GetRect().Size(), a) : 0;
   AxisOf(sizeDelta_, a) = size - parentSize * (AxisOf(anchorMax_, a) - AxisOf(anchorMin_, a));
   Write();
+  MarkIfReshaped(before);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
   Sync();
+  const Shape before = CurrentShape();
   int a = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
   bool fromEnd = edge == RectEdge::Top || edge == RectEdge::Right;
   float anchor = fromEnd ? 1.0f : 0.0f;
@@ -189,6 +240,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
   float pivot = AxisOf(pivot_, a);
   AxisOf(anchoredPosition_, a) = fromEnd ? -inset - size * (1 - pivot) : inset + size * pivot;
   Write();
+  MarkIfReshaped(before);
 }
 
 std::array<Vec3, 4> RectTransform::LocalCorners() const {

@@ -18,17 +18,22 @@
 //
 // The Transform of a UI object read directly (not through this class) is as fresh as the last
 // canvas update: a parent resized since then has not moved it yet.
+//
+// A change of size, anchors or pivot marks the box for the next layout (see UiModule); a move of
+// the anchored position does not, since nothing inside the box depends on where it is.
 #include <array>
 #include <string>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/UiTypes.h"
 
 namespace Ember {
 
 class Canvas;
 class Engine;
+class UiModule;
 
 class RectTransform : public Component {
   EMBER_COMPONENT(RectTransform)
@@ -85,8 +90,21 @@ class RectTransform : public Component {
   // The same for every UI object in this subtree.
   void SyncSubtree() const;
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class Canvas;
+  friend class UiModule;
+
+  // What the layout inside the box depends on; a setter that changes it marks the layout.
+  struct Shape {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    bool operator==(const Shape&) const = default;
+  };
+  Shape CurrentShape() const { return {anchorMin_, anchorMax_, pivot_, sizeDelta_}; }
+  void MarkIfReshaped(const Shape& before);
+  UiModule& Ui() const;
 
   Vec2 AnchorReference() const;
   // Adopts an outside move, then writes the derived local position. Parents must be current.
@@ -102,6 +120,19 @@ class RectTransform : public Component {
   mutable Vec2 sizeDelta_{100, 100};
   mutable Vec3 lastWritten_;
   mutable bool written_ = false;
+
+  // Lookups kept, since every box query walks up to the root: the parent's box while the
+  // parent stays (found again when it changes or its box goes), and a root's canvas.
+  mutable const GameObject* parentOfRect_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
+  mutable Ref<Canvas> canvas_;
+
+  // The UI module's bookkeeping (UiModule).
+  mutable UiModule* ui_ = nullptr;
+  bool layoutQueued_ = false;
+  int registryIndex_ = -1;
+  const GameObject* laidOutParent_ = nullptr;
+  long long rebuiltPass_ = 0;
 };
 
 // A new object with a RectTransform under `parent` (a root of the active scene when null).

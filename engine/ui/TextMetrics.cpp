@@ -130,9 +130,18 @@ TextLayout LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings
   const std::size_t none = glyphs.size();
   std::size_t breakAt = none;  // where the next line may start: after a space, before an ideograph
   float x = 0;
+  float word = 0;  // the word so far: since the last place a line may break
   bool wrap = settings.wrapWidth > 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     const Glyph& g = glyphs[i];
+    if (IsSpace(g.code) || g.code == '\n') {
+      word = 0;
+    } else {
+      // An opening bracket stays with what follows it.
+      const bool startsWord = BreaksBefore(g.code) && !(i > 0 && Opens(glyphs[i - 1].code));
+      word = (startsWord ? 0 : word) + g.advance;
+      layout.widestWord = std::max(layout.widestWord, word);
+    }
     if (g.code == '\n') {
       emit(lineStart, i, g.height);
       lineStart = i + 1;

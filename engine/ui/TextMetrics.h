@@ -1,7 +1,7 @@
 #pragma once
-// How wide characters are and how text breaks into lines. Until the renderer measures real
-// glyphs (it installs its own TextMeasurer in UiModule), the estimate gives every character an
-// advance from its class and the font size, so layouts and size fitting behave like real text.
+// How wide characters are and how text breaks into lines. Labels measure with the real font
+// (FontMetrics, through UiModule); the estimate below stands in only where the font cannot be
+// opened, giving every character an advance from its class and the font size.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +49,9 @@ struct TextLayout {
   std::vector<TextLine> lines;
   float width = 0;   // widest line
   float height = 0;  // all lines
+  // The widest stretch no line may break inside (a word, an ideograph with its closing
+  // punctuation): wrapped narrower than this, the text is broken mid-word.
+  float widestWord = 0;
 };
 
 struct TextLayoutSettings {

@@ -41,12 +41,11 @@ struct GameWindow::Impl {
   ~Impl() {
     if (systemId) engine.RemoveSystem(systemId);
     if (frameFence) Gl::DeleteSync(frameFence);
-    UiModule& ui = engine.GetModule<UiModule>();
-    ui.SetTextMeasurer(nullptr);
-    ui.SetSpriteSizeLookup(nullptr);
+    engine.GetModule<UiModule>().SetSpriteSizeLookup(nullptr);
     // GL objects go while their context is still current.
     uiRenderer.reset();
     scene.reset();
+    shaped.reset();
     atlas.reset();
     sprites.reset();
     white.reset();
@@ -71,14 +70,14 @@ struct GameWindow::Impl {
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  std::shared_ptr<FontSet> fonts;
+  std::unique_ptr<FontSet> fonts;
   std::unique_ptr<TriangleBatch> batch;
   std::unique_ptr<GlTexture> white;
   std::unique_ptr<SceneRenderer> scene;
   std::unique_ptr<UiRenderer> uiRenderer;
   std::unique_ptr<GlyphAtlas> atlas;
+  std::unique_ptr<ShapedTextCache> shaped;
   std::unique_ptr<SpriteLibrary> sprites;
-  const TtfTextMeasurer* measurer = nullptr;  // owned by the UI module
   Letterbox picture;
   std::vector<Camera*> drawOrder;  // this frame's, kept so a steady frame allocates nothing
   GLsync frameFence = nullptr;     // the last frame shown, until the GPU has finished it
@@ -137,7 +136,14 @@ bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   }
 
-  fonts = FontSet::Open(error);
+  // Drawn with the fonts the UI measures with (the same files, the same metrics).
+  UiModule& ui = engine.GetModule<UiModule>();
+  const FontMetrics* metrics = ui.Fonts();
+  if (!metrics) {
+    error = ui.FontError();
+    return false;
+  }
+  fonts = FontSet::Open(*metrics, error);
   if (!fonts) return false;
   batch = std::make_unique<TriangleBatch>();
   if (!batch->Init(error)) return false;
@@ -146,17 +152,14 @@ bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
   white->Create(1, 1, whitePixel, false);
   scene = std::make_unique<SceneRenderer>();
   if (!scene->Init(*batch, white->Id(), error)) return false;
-  atlas = std::make_unique<GlyphAtlas>(fonts);
+  atlas = std::make_unique<GlyphAtlas>(*fonts);
   atlas->Init();
+  shaped = std::make_unique<ShapedTextCache>();
   sprites = std::make_unique<SpriteLibrary>(engine.GetResources().ContentDir());
 
-  UiModule& ui = engine.GetModule<UiModule>();
-  auto owned = std::make_unique<TtfTextMeasurer>(fonts);
-  measurer = owned.get();
-  ui.SetTextMeasurer(std::move(owned));
   ui.SetSpriteSizeLookup([sprites = sprites.get()](std::string_view name) { return sprites->Size(name); });
   uiRenderer = std::make_unique<UiRenderer>();
-  uiRenderer->Init(*batch, white->Id(), *atlas, *sprites, *measurer);
+  uiRenderer->Init(*batch, white->Id(), *atlas, *shaped, *sprites, *metrics);
   SyncScreenSize();
   Log::Infof("window: {}x{} pixels, {} ({})", static_cast<int>(engine.GetModule<CameraSystem>().ScreenWidth()),
              engine.GetModule<CameraSystem>().ScreenHeight(), reinterpret_cast<const char*>(Gl::GetString(GL_RENDERER)),
@@ -334,6 +337,7 @@ void GameWindow::Draw() {
     m.uiRenderer->DrawCanvases(m.engine, camera, w, h);
   }
   m.uiRenderer->DrawCanvases(m.engine, nullptr, w, h);
+  m.uiRenderer->EndFrame();
   Gl::Disable(GL_SCISSOR_TEST);
 
   const SceneDrawStats& s = m.scene->Stats();
@@ -347,7 +351,8 @@ void GameWindow::Draw() {
              u.labels,
              u.glyphs,
              m.batch->DrawCalls(),
-             m.atlas->RasterisedCount()};
+             m.atlas->RasterisedCount(),
+             m.shaped->ShapedCount()};
 }
 
 PixelImage GameWindow::Capture() const {

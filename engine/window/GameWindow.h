@@ -3,12 +3,12 @@
 // 3.3 and driven by mouse, touch and keys.
 //
 // Opening a window on an engine sets the screen size (CameraSystem, through the UI module) to the
-// picture's pixels, installs real glyph metrics and sprite sizes in the UI module, and adds the
-// drawing as the last system of the Render stage, after the canvas update, so each Tick draws its
-// frame into the back buffer. The caller shows it with Present (after Capture, for a
-// screenshot); WindowLoop is the frame the game runs. Closing the window (destroying this) takes
-// all of that back out: the engine then measures text by estimate again and keeps its last
-// screen size.
+// picture's pixels, gives the UI module sprite sizes, and adds the drawing as the last system of
+// the Render stage, after the canvas update, so each Tick draws its frame into the back buffer.
+// Text is drawn with the font the UI module measures with (its FontMetrics), so what the labels
+// laid out headless is what is drawn. The caller shows the frame with Present (after Capture,
+// for a screenshot); WindowLoop is the frame the game runs. Closing the window (destroying this)
+// takes all of that back out: the engine keeps its last screen size.
 //
 // The picture is the whole drawable, except in a window wider than the portrait reference: there
 // it is letterboxed (Letterbox.h), full height with black bars at the sides, and input maps
@@ -60,6 +60,7 @@ struct WindowFrameStats {
   int glyphs = 0;  // glyph quads drawn
   int batchDrawCalls = 0;
   long long glyphsRasterised = 0;  // since the window opened
+  long long stringsShaped = 0;     // since the window opened: still while the screen's texts stay
 };
 
 class GameWindow {

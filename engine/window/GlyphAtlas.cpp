@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -17,26 +16,16 @@ std::uint64_t FontKey(int size, bool bold, bool italic) {
 
 }  // namespace
 
-std::shared_ptr<FontSet> FontSet::Open(std::string& error) {
-  if (!std::filesystem::exists(kRegularFile)) {
-    error = std::string("no font at ") + kRegularFile + " (install fonts-noto-cjk)";
-    return nullptr;
-  }
+std::unique_ptr<FontSet> FontSet::Open(const FontMetrics& metrics, std::string& error) {
+  // SDL_ttf counts its initialisations; the UI's metrics hold their own.
   if (TTF_Init() != 0) {
     error = std::string("SDL_ttf: ") + TTF_GetError();
     return nullptr;
   }
-  std::shared_ptr<FontSet> set(new FontSet());
-  set->boldFile_ = std::filesystem::exists(kBoldFile) ? kBoldFile : "";
-  TTF_Font* measure = set->Get(kMeasureSize, false, false);
-  if (!measure) {
-    error = std::string("cannot open ") + kRegularFile + ": " + TTF_GetError();
-    return nullptr;  // the destructor closes SDL_ttf again
-  }
-  set->lineSkip_ = static_cast<float>(TTF_FontLineSkip(measure));
-  set->ascent_ = static_cast<float>(TTF_FontAscent(measure));
-  return set;
+  return std::unique_ptr<FontSet>(new FontSet(metrics));
 }
+
+FontSet::FontSet(const FontMetrics& metrics) : files_(metrics.Files()), boldFile_(metrics.HasBoldFile()) {}
 
 FontSet::~FontSet() {
   for (auto& [key, font] : fonts_)
@@ -47,45 +36,21 @@ FontSet::~FontSet() {
 TTF_Font* FontSet::Get(int pixelSize, bool bold, bool italic) {
   int key = static_cast<int>(FontKey(pixelSize, bold, italic));
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const bool realBold = bold && !boldFile_.empty();
-  TTF_Font* font =
-      TTF_OpenFontIndex(realBold ? boldFile_.c_str() : kRegularFile, pixelSize, kNotoCjkSimplifiedChineseFace);
+  const bool realBold = bold && boldFile_;
+  const std::string& file = realBold ? files_.bold : files_.regular;
+  TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, files_.face);
   if (font) {
+    // The same emboldening the metrics measured (FontMetrics).
     int style = (bold && !realBold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
     TTF_SetFontStyle(font, style);
   } else {
-    Log::Errorf("window: cannot open the font at {} px: {}", pixelSize, TTF_GetError());
+    Log::Errorf("window: cannot open {} at {} px: {}", file, pixelSize, TTF_GetError());
   }
   fonts_[key] = font;
   return font;
 }
 
-float FontSet::MeasureAdvance(char32_t c, bool bold) {
-  std::uint64_t key = static_cast<std::uint64_t>(c) * 2 + (bold ? 1 : 0);
-  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
-  int advance = 0;
-  TTF_Font* font = Get(kMeasureSize, bold, false);
-  if (!font || TTF_GlyphMetrics32(font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0)
-    advance = kMeasureSize / 2;
-  float value = static_cast<float>(advance);
-  advances_.emplace(key, value);
-  return value;
-}
-
-float TtfTextMeasurer::Advance(char32_t c, std::string_view, float size, bool bold, bool) const {
-  if (c == '\t') c = ' ';
-  return fonts_->MeasureAdvance(c, bold) * size / static_cast<float>(FontSet::kMeasureSize);
-}
-
-float TtfTextMeasurer::LineHeight(std::string_view, float size) const {
-  return fonts_->MeasureLineSkip() * size / static_cast<float>(FontSet::kMeasureSize);
-}
-
-float TtfTextMeasurer::Ascent(float size) const {
-  return fonts_->MeasureAscent() * size / static_cast<float>(FontSet::kMeasureSize);
-}
-
-GlyphAtlas::GlyphAtlas(std::shared_ptr<FontSet> fonts) : fonts_(std::move(fonts)) {}
+GlyphAtlas::GlyphAtlas(FontSet& fonts) : fonts_(fonts) {}
 
 void GlyphAtlas::Init() {
   std::vector<std::uint8_t> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
@@ -99,7 +64,7 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t c, int pixelSize, bool bold, bool ita
   const std::uint64_t key = (static_cast<std::uint64_t>(c) << 24) | (FontKey(pixelSize, bold, italic) & 0xFFFFFF);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
 
-  TTF_Font* font = fonts_->Get(pixelSize, bold, italic);
+  TTF_Font* font = fonts_.Get(pixelSize, bold, italic);
   SDL_Surface* rendered =
       font ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255}) : nullptr;
   SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -119,6 +84,7 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t c, int pixelSize, bool bold, bool ita
     // Full: start again; what is on screen now is asked for again and packed afresh.
     if (beforeClear) beforeClear();
     glyphs_.clear();
+    ++generation_;
     cursorX_ = cursorY_ = 1;
     shelfHeight_ = 0;
   }
@@ -143,6 +109,54 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t c, int pixelSize, bool bold, bool ita
   shelfHeight_ = std::max(shelfHeight_, rgba->h);
   SDL_FreeSurface(rgba);
   return glyphs_.emplace(key, std::move(glyph)).first->second.get();
+}
+
+std::size_t ShapedTextCache::Hash::operator()(const KeyView& k) const {
+  std::size_t h = std::hash<std::string_view>()(k.text);
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<std::string_view>()(k.font));
+  mix(std::hash<float>()(k.size));
+  mix(static_cast<std::size_t>(k.pixelSize) * 4 + (k.bold ? 1 : 0) + (k.italic ? 2 : 0));
+  return h;
+}
+
+const std::vector<ShapedGlyph>& ShapedTextCache::Get(std::string_view text, const Style& style,
+                                                     const TextMeasurer& measurer, std::uint64_t measurerVersion,
+                                                     GlyphAtlas& atlas, const std::function<void()>& beforeClear) {
+  auto it = entries_.find(KeyView(text, style));
+  if (it == entries_.end())
+    it = entries_
+             .emplace(
+                 Key{std::string(text), std::string(style.font), style.size, style.pixelSize, style.bold, style.italic},
+                 Entry{})
+             .first;
+  Entry& entry = it->second;
+  entry.lastUsed = frame_;
+  if (entry.atlasGeneration == atlas.Generation() && entry.measurerVersion == measurerVersion) return entry.glyphs;
+  // Shaping may fill the atlas, which empties it and drops the glyphs taken before; then once more,
+  // into the emptied atlas, where a string's glyphs fit.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const long long generation = atlas.Generation();
+    entry.glyphs.clear();
+    float pen = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const char32_t code = NextCodePoint(text, i);
+      if (const AtlasGlyph* g = atlas.Get(code, style.pixelSize, style.bold, style.italic, beforeClear))
+        entry.glyphs.push_back({*g, pen});
+      pen += measurer.Advance(code, style.font, style.size, style.bold, style.italic);
+    }
+    entry.atlasGeneration = generation;
+    if (atlas.Generation() == generation) break;
+  }
+  entry.measurerVersion = measurerVersion;
+  ++shaped_;
+  return entry.glyphs;
+}
+
+void ShapedTextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % kKeepFrames != 0) return;
+  std::erase_if(entries_, [this](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace Ember

@@ -1,6 +1,7 @@
 #include "engine/window/UiRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
@@ -58,7 +60,7 @@ Vec2 RayExit(const Rect& r, Vec2 c, float degrees) {
 }
 
 // The filled part of a radial image as a fan: the centre, then points along the box's edge.
-std::vector<Vec2> RadialFan(const Rect& r, FillMethod method, int origin, bool clockwise, float amount) {
+void RadialFan(const Rect& r, FillMethod method, int origin, bool clockwise, float amount, std::vector<Vec2>& fan) {
   Vec2 centre;
   float start = 0, span = 0;
   const float dir = clockwise ? -1.0f : 1.0f;  // y up: clockwise turns to smaller angles
@@ -85,7 +87,10 @@ std::vector<Vec2> RadialFan(const Rect& r, FillMethod method, int origin, bool c
     span = 90;
   }
   const float sweep = span * Clamp01(amount);
-  std::vector<float> angles{0};
+  // At most the two ends and four corners.
+  std::array<float, 6> angles{};
+  std::size_t count = 0;
+  angles[count++] = 0;
   // Corners strictly inside the sweep bend the edge; between them it is straight.
   for (Vec2 corner :
        {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}, Vec2{r.x + r.width, r.y}}) {
@@ -93,13 +98,13 @@ std::vector<Vec2> RadialFan(const Rect& r, FillMethod method, int origin, bool c
     if (d.SqrLength() < 1e-8f) continue;
     float a = std::atan2(d.y, d.x) * kRad2Deg;
     float rel = std::fmod((a - start) * dir + 720.0f, 360.0f);
-    if (rel > 1e-3f && rel < sweep - 1e-3f) angles.push_back(rel);
+    if (rel > 1e-3f && rel < sweep - 1e-3f) angles[count++] = rel;
   }
-  angles.push_back(sweep);
-  std::sort(angles.begin(), angles.end());
-  std::vector<Vec2> fan{centre};
-  for (float rel : angles) fan.push_back(RayExit(r, centre, start + dir * rel));
-  return fan;
+  angles[count++] = sweep;
+  std::sort(angles.begin(), angles.begin() + static_cast<std::ptrdiff_t>(count));
+  fan.clear();
+  fan.push_back(centre);
+  for (std::size_t i = 0; i < count; ++i) fan.push_back(RayExit(r, centre, start + dir * angles[i]));
 }
 
 }  // namespace
@@ -107,16 +112,20 @@ std::vector<Vec2> RadialFan(const Rect& r, FillMethod method, int origin, bool c
 struct UiRenderer::Walk {
   Canvas& canvas;
   const Camera* camera;
+  const UiModule& ui;
 };
 
-void UiRenderer::Init(TriangleBatch& batch, unsigned whiteTexture, GlyphAtlas& atlas, SpriteLibrary& sprites,
-                      const TtfTextMeasurer& measurer) {
+void UiRenderer::Init(TriangleBatch& batch, unsigned whiteTexture, GlyphAtlas& atlas, ShapedTextCache& shaped,
+                      SpriteLibrary& sprites, const FontMetrics& fonts) {
   batch_ = &batch;
   white_ = whiteTexture;
   atlas_ = &atlas;
+  shaped_ = &shaped;
   sprites_ = &sprites;
-  measurer_ = &measurer;
+  fonts_ = &fonts;
 }
+
+void UiRenderer::EndFrame() { shaped_->EndFrame(); }
 
 void UiRenderer::DrawCanvases(Engine& engine, const Camera* camera, int width, int height) {
   UiModule& ui = engine.GetModule<UiModule>();
@@ -129,7 +138,7 @@ void UiRenderer::DrawCanvases(Engine& engine, const Camera* camera, int width, i
     if (!canvas->IsActiveAndEnabled()) continue;
     const Camera* own = canvas->EventCamera();
     if (own != camera) continue;
-    Walk walk{*canvas, own};
+    Walk walk{*canvas, own, ui};
     // Groups and masks above a nested canvas still reach it; masks are rare there, groups are
     // already in every graphic's final colour.
     Visit(walk, canvas->GetGameObject(), std::nullopt);
@@ -198,10 +207,10 @@ void UiRenderer::DrawImage(Walk& walk, const Image& image) {
                       image.fillMethod != FillMethod::Vertical;
   if (radial) {
     if (image.FillAmount() <= 0) return;
-    std::vector<Vec2> fan = RadialFan(box, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount());
-    for (std::size_t i = 1; i + 1 < fan.size(); ++i)
-      batch_->Triangle(V(map(fan[0]), uv(fan[0]), color), V(map(fan[i]), uv(fan[i]), color),
-                       V(map(fan[i + 1]), uv(fan[i + 1]), color));
+    RadialFan(box, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), fan_);
+    for (std::size_t i = 1; i + 1 < fan_.size(); ++i)
+      batch_->Triangle(V(map(fan_[0]), uv(fan_[0]), color), V(map(fan_[i]), uv(fan_[i]), color),
+                       V(map(fan_[i + 1]), uv(fan_[i + 1]), color));
     return;
   }
   const Rect f = image.FilledRect();
@@ -221,14 +230,16 @@ void UiRenderer::DrawLabel(Walk& walk, const Label& label) {
   const Color tint = label.Tint();
   const float groupAlpha = CanvasGroup::AlphaAt(label.GetGameObject());
   const Rect box = rect->GetRect();
-  const TextLayout layout = label.Layout();
+  // Both as the label measured them: the same measurer places every glyph.
+  const TextLayout& layout = label.Layout();
   const std::vector<TextRun>& runs = label.Runs();
+  const TextMeasurer& measurer = walk.ui.GetTextMeasurer();
   auto flush = [this] { batch_->Flush(); };
   batch_->SetTexture(atlas_->Texture());
   ++stats_.labels;
   for (const TextLine& line : layout.lines) {
     float ascent = 0;
-    for (const TextLinePiece& piece : line.pieces) ascent = std::max(ascent, measurer_->Ascent(runs[piece.run].size));
+    for (const TextLinePiece& piece : line.pieces) ascent = std::max(ascent, fonts_->Ascent(runs[piece.run].size));
     const float baseline = box.y + box.height - line.y - ascent;
     for (const TextLinePiece& piece : line.pieces) {
       const TextRun& run = runs[piece.run];
@@ -240,20 +251,20 @@ void UiRenderer::DrawLabel(Walk& walk, const Label& label) {
       const int pixelSize =
           std::clamp(static_cast<int>(std::lround(run.size * pixelsPerUnit)), 1, GlyphAtlas::kMaxPixelSize);
       const float unitsPerPixel = run.size / static_cast<float>(pixelSize);
-      float pen = box.x + line.x + piece.x;
-      for (std::size_t i = 0; i < piece.text.size();) {
-        const char32_t code = NextCodePoint(piece.text, i);
-        if (const AtlasGlyph* g = atlas_->Get(code, pixelSize, run.bold, run.italic, flush)) {
-          batch_->SetTexture(atlas_->Texture());
-          const float x0 = pen + static_cast<float>(g->left) * unitsPerPixel;
-          const float x1 = x0 + static_cast<float>(g->width) * unitsPerPixel;
-          const float y1 = baseline + static_cast<float>(g->ascent) * unitsPerPixel;
-          const float y0 = y1 - static_cast<float>(g->height) * unitsPerPixel;
-          batch_->Quad(V(map({x0, y0}), {g->uvMin.x, g->uvMax.y}, c), V(map({x1, y0}), {g->uvMax.x, g->uvMax.y}, c),
-                       V(map({x1, y1}), {g->uvMax.x, g->uvMin.y}, c), V(map({x0, y1}), {g->uvMin.x, g->uvMin.y}, c));
-          ++stats_.glyphs;
-        }
-        pen += measurer_->Advance(code, label.Font(), run.size, run.bold, run.italic);
+      const ShapedTextCache::Style style{label.Font(), run.size, pixelSize, run.bold, run.italic};
+      const std::vector<ShapedGlyph>& glyphs =
+          shaped_->Get(piece.text, style, measurer, walk.ui.MeasurerVersion(), *atlas_, flush);
+      batch_->SetTexture(atlas_->Texture());
+      const float start = box.x + line.x + piece.x;
+      for (const ShapedGlyph& shaped : glyphs) {
+        const AtlasGlyph& g = shaped.glyph;
+        const float x0 = start + shaped.pen + static_cast<float>(g.left) * unitsPerPixel;
+        const float x1 = x0 + static_cast<float>(g.width) * unitsPerPixel;
+        const float y1 = baseline + static_cast<float>(g.ascent) * unitsPerPixel;
+        const float y0 = y1 - static_cast<float>(g.height) * unitsPerPixel;
+        batch_->Quad(V(map({x0, y0}), {g.uvMin.x, g.uvMax.y}, c), V(map({x1, y0}), {g.uvMax.x, g.uvMax.y}, c),
+                     V(map({x1, y1}), {g.uvMax.x, g.uvMin.y}, c), V(map({x0, y1}), {g.uvMin.x, g.uvMin.y}, c));
+        ++stats_.glyphs;
       }
     }
   }

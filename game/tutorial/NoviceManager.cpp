@@ -9,8 +9,12 @@ namespace Vesmark {
 bool NoviceManager::isOpenNovice() { return !DataManager::GlobalData().isCloseGuide; }
 
 void NoviceManager::InitManager() {
-  // No off-switch test here: a first run starts at the first stage either way.
+  // No off-switch test here: a first run starts at the first stage either way. The flags are a
+  // new player's too: after the debug reset this manager still holds the old player's.
   noviceGuideState = NoviceGuideState::第一次战斗;
+  fixVehicleGuide = false;
+  newVehicleGuide = false;
+  unlockOffshore = false;
 }
 
 void NoviceManager::LoadData() {

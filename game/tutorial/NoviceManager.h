@@ -31,7 +31,7 @@ class NoviceManager : public Ember::Component, public INoviceManager {
   // True while the guide is switched on.
   static bool isOpenNovice();
 
-  // First run: the first stage.
+  // First run: the first stage, no guide flag set.
   void InitManager() override;
   // Every later run: the stage and the flags from the saved state (nothing while the guide is off).
   void LoadData() override;

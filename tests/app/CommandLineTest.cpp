@@ -27,38 +27,47 @@ TEST(ParseCommandLine, RejectsBadArgumentsWithOneLine) {
     std::string fragment;
   };
   const Case cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
-      {{"-x"}, "unknown option -x"},
-      {{"stray"}, "unexpected argument \"stray\""},
-      {{"--seed"}, "--seed needs a value"},                    // value missing at the end
-      {{"--report", "--headless"}, "--report needs a value"},  // next option is no value
-      {{"--scene="}, "--scene needs a value"},                 // empty inline value
-      {{"--headless=yes"}, "--headless takes no value"},
-      {{"--seed", "abc"}, "--seed expects a whole number, got \"abc\""},
-      {{"--seed", "-3"}, "--seed must not be negative, got -3"},
-      {{"--seed", "99999999999999999999999"}, "--seed is out of range"},
-      {{"--frames", "0"}, "--frames must be at least 1"},
-      {{"--frames", "-1"}, "--frames must not be negative"},
-      {{"--frames", "12x"}, "--frames expects a whole number"},
-      {{"--frames", "1.5"}, "--frames expects a whole number"},
-      {{"--frames", "+5"}, "--frames expects a whole number"},
-      {{"--frames", "9223372036854775808"}, "--frames is out of range"},        // fits u64, not long long
-      {{"--headless", "--frames", "10", "--bogus"}, "unknown option --bogus"},  // after good ones
-      {{"--ads", "maybe"}, "--ads maybe: expected ok, not-loaded"},
-      {{"--ads", "delay=-1"}, "--ads delay=-1: delay must be seconds"},
-      {{"--login", "fail"}, "--login fail: expected ok, no-user or fail=CODE"},
-      {{"--login", "fail=x"}, "--login fail=x: fail needs a whole-number code"},
-      {{"--window", "540"}, "--window expects WIDTHxHEIGHT (such as 540x960), got \"540\""},
-      {{"--window", "x960"}, "--window expects WIDTHxHEIGHT"},
-      {{"--window", "540x"}, "--window expects WIDTHxHEIGHT"},
-      {{"--window", "540x960x2"}, "--window expects WIDTHxHEIGHT"},
-      {{"--window", "-5x10"}, "--window expects WIDTHxHEIGHT"},
-      {{"--window", "0x960"}, "--window sides must be 1 to 16384 points, got 0x960"},
-      {{"--window", "540x20000"}, "--window sides must be 1 to 16384 points"},
-      {{"--headless", "--window", "540x960"}, "--window needs the window and cannot go with --headless"},
-      {{"--screenshot", "a.png", "--frames", "3", "--headless"}, "--screenshot needs the window"},
+      {.args = {"--bogus"}, .fragment = "unknown option --bogus"},
+      {.args = {"-x"}, .fragment = "unknown option -x"},
+      {.args = {"stray"}, .fragment = "unexpected argument \"stray\""},
+      {.args = {"--seed"}, .fragment = "--seed needs a value"},                    // value missing at the end
+      {.args = {"--report", "--headless"}, .fragment = "--report needs a value"},  // next option is no value
+      {.args = {"--scene="}, .fragment = "--scene needs a value"},                 // empty inline value
+      {.args = {"--headless=yes"}, .fragment = "--headless takes no value"},
+      {.args = {"--seed", "abc"}, .fragment = "--seed expects a whole number, got \"abc\""},
+      {.args = {"--seed", "-3"}, .fragment = "--seed must not be negative, got -3"},
+      {.args = {"--seed", "99999999999999999999999"}, .fragment = "--seed is out of range"},
+      {.args = {"--frames", "0"}, .fragment = "--frames must be at least 1"},
+      {.args = {"--frames", "-1"}, .fragment = "--frames must not be negative"},
+      {.args = {"--frames", "12x"}, .fragment = "--frames expects a whole number"},
+      {.args = {"--frames", "1.5"}, .fragment = "--frames expects a whole number"},
+      {.args = {"--frames", "+5"}, .fragment = "--frames expects a whole number"},
+      {.args = {"--frames", "9223372036854775808"}, .fragment = "--frames is out of range"},  // fits u64, not long long
+      {.args = {"--headless", "--frames", "10", "--bogus"}, .fragment = "unknown option --bogus"},  // after good ones
+      {.args = {"--ads", "maybe"}, .fragment = "--ads maybe: expected ok, not-loaded"},
+      {.args = {"--ads", "delay=-1"}, .fragment = "--ads delay=-1: delay must be seconds"},
+      {.args = {"--login", "fail"}, .fragment = "--login fail: expected ok, no-user or fail=CODE"},
+      {.args = {"--login", "fail=x"}, .fragment = "--login fail=x: fail needs a whole-number code"},
+      {.args = {"--window", "540"}, .fragment = "--window expects WIDTHxHEIGHT (such as 540x960), got \"540\""},
+      {.args = {"--window", "x960"}, .fragment = "--window expects WIDTHxHEIGHT"},
+      {.args = {"--window", "540x"}, .fragment = "--window expects WIDTHxHEIGHT"},
+      {.args = {"--window", "540x960x2"}, .fragment = "--window expects WIDTHxHEIGHT"},
+      {.args = {"--window", "-5x10"}, .fragment = "--window expects WIDTHxHEIGHT"},
+      {.args = {"--window", "0x960"}, .fragment = "--window sides must be 1 to 16384 points, got 0x960"},
+      {.args = {"--window", "540x20000"}, .fragment = "--window sides must be 1 to 16384 points"},
+      {.args = {"--headless", "--window", "540x960"},
+       .fragment = "--window needs the window and cannot go with --headless"},
+      {.args = {"--screenshot", "a.png", "--frames", "3", "--headless"}, .fragment = "--screenshot needs the window"},
       // Without a display nobody closes the window: the picture needs a planned end.
-      {{"--screenshot", "a.png"}, "--screenshot needs --frames N or --scenario FILE"},
+      {.args = {"--screenshot", "a.png"}, .fragment = "--screenshot needs --frames N or --scenario FILE"},
+      {.args = {"--clock", "2026-01-05"},
+       .fragment = "--clock expects a local date and time such as 2026-01-05T09:00, got \"2026-01-05\""},
+      {.args = {"--clock", "2026-02-30T09:00"}, .fragment = "--clock expects"},     // no such day
+      {.args = {"--clock", "2026-01-05T24:00"}, .fragment = "--clock expects"},     // no such hour
+      {.args = {"--clock", "2026-01-05T9:00"}, .fragment = "--clock expects"},      // every field zero-padded
+      {.args = {"--clock", "2026-01-05T09:00:60"}, .fragment = "--clock expects"},  // no leap seconds
+      {.args = {"--clock", "0000-01-05T09:00"}, .fragment = "--clock expects"},     // years start at 1
+      {.args = {"--clock", "2026-01-05T09:00Z"}, .fragment = "--clock expects"},    // local time, no zone
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -102,6 +111,43 @@ TEST(ParseCommandLine, ReadsTheWindowOptions) {
   EXPECT_FALSE(none.options.screenshot);
 }
 
+TEST(ParseCommandLine, ReadsTheClockAsLocalTime) {
+  struct Case {
+    std::string text;
+    Ember::DateTime expected;
+  };
+  const Case cases[] = {
+      {.text = "2026-01-05T09:00", .expected = {2026, 1, 5, 9, 0, 0, 0}},
+      {.text = "2026-01-05 09:00:30", .expected = {2026, 1, 5, 9, 0, 30, 0}},
+      {.text = "2024-02-29T23:59:59", .expected = {2024, 2, 29, 23, 59, 59, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CommandLineResult r = Parse({"--clock", c.text});
+    ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+    EXPECT_EQ(r.options.clock, c.expected);
+  }
+  EXPECT_FALSE(Parse({}).options.clock);
+}
+
+TEST(ParseCommandLine, RemembersWhichOptionsWereGiven) {
+  CommandLineResult r = Parse({"--seed=4", "--headless", "--content-dir", "/c"});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_TRUE(r.options.Given("--seed"));
+  EXPECT_TRUE(r.options.Given("--content-dir"));
+  EXPECT_TRUE(r.options.Given("--headless"));
+  // Defaults are not given, though they have values.
+  EXPECT_FALSE(r.options.Given("--data-dir"));
+  EXPECT_FALSE(r.options.Given("--scene"));
+}
+
+TEST(ParseCommandLine, AScenarioNeedsNoDataFolderFromTheEnvironment) {
+  // It plays in a scratch folder of its own unless --data-dir names one.
+  CommandLineResult r = Parse({"--scenario", "s.json"}, {});
+  ASSERT_EQ(r.action, CommandAction::Run) << r.error;
+  EXPECT_TRUE(r.options.dataDir.empty());
+}
+
 TEST(ParseCommandLine, TakesValuesAfterAnEqualsSignAndLetsTheLastRepeatWin) {
   CommandLineResult r = Parse({"--seed=7", "--frames=3", "--seed", "9", "--scene=A=B"});
   ASSERT_EQ(r.action, CommandAction::Run) << r.error;
@@ -129,10 +175,11 @@ TEST(ParseCommandLine, FindsTheDataDirInTheEnvironment) {
     std::string expected;  // empty: no data folder, an error
   };
   const Case cases[] = {
-      {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/p"}}, "/x/vesmark"},  // XDG wins over HOME
-      {{{"HOME", "/home/p"}}, "/home/p/.local/share/vesmark"},
-      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/vesmark"},  // empty is unset
-      {{}, ""},
+      {.env = {{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/p"}}, .expected = "/x/vesmark"},  // XDG wins over HOME
+      {.env = {{"HOME", "/home/p"}}, .expected = "/home/p/.local/share/vesmark"},
+      {.env = {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}},
+       .expected = "/home/p/.local/share/vesmark"},  // empty is unset
+      {.env = {}, .expected = ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -175,8 +222,9 @@ TEST(CommandLineTexts, VersionIsTheProjectVersion) {
 
 TEST(CommandLineTexts, UsageNamesEveryOptionAndTheDefaultLength) {
   std::string usage = UsageText();
-  for (const char* option : {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario",
-                             "--report", "--scene", "--dump-tree", "--window", "--screenshot", "--help", "--version"})
+  for (const char* option :
+       {"--headless", "--data-dir", "--content-dir", "--seed", "--frames", "--scenario", "--report", "--scene",
+        "--dump-tree", "--window", "--screenshot", "--clock", "--help", "--version"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_NE(usage.find(std::to_string(kDefaultFrameCount) + " frames"), std::string::npos);
 }

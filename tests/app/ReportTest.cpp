@@ -24,7 +24,18 @@ RunSummary SampleSummary() {
 TEST(BuildReport, HoldsTheRunAndNoScenarioWhenNoneRan) {
   nlohmann::json r = BuildReport(SampleSummary(), ReportSections{});
   EXPECT_EQ(r, nlohmann::json::parse(R"({"frames": 120, "scene": "Sample", "seed": 7,
-      "warnings": ["first warning"], "errors": ["an error", "another"], "exitCode": 1})"));
+      "warnings": ["first warning"], "errors": ["an error", "another"], "exitCode": 1,
+      "logDropped": {"warnings": 0, "errors": 0}, "logCounts": []})"));
+}
+
+TEST(BuildReport, SaysHowManyLinesWereDroppedAndCountsTheRepeatedMessages) {
+  RunSummary s = SampleSummary();
+  s.droppedWarnings = 4318;
+  s.repeated = {{.level = "warning", .line = "slot a: no fill", .count = 720000}};
+  nlohmann::json r = BuildReport(s, {});
+  EXPECT_EQ(r["logDropped"], nlohmann::json::parse(R"({"warnings": 4318, "errors": 0})"));
+  EXPECT_EQ(r["logCounts"],
+            nlohmann::json::parse(R"([{"level": "warning", "line": "slot a: no fill", "count": 720000}])"));
 }
 
 TEST(BuildReport, ScenarioFailedIsNullOrTheReason) {
@@ -49,7 +60,8 @@ TEST(BuildReport, AddsRegisteredSectionsFilledAtBuildTime) {
 }
 
 TEST(ReportSections, ReservesTheBuiltInKeys) {
-  for (const char* key : {"frames", "scene", "seed", "warnings", "errors", "scenario", "exitCode"})
+  for (const char* key :
+       {"frames", "scene", "seed", "warnings", "errors", "logDropped", "logCounts", "scenario", "exitCode"})
     EXPECT_TRUE(ReportSections::IsBuiltInKey(key)) << key;
   EXPECT_FALSE(ReportSections::IsBuiltInKey("state"));
 }
@@ -81,6 +93,73 @@ TEST(LogRecorder, RecordsWarningsAndErrorsWhileItLives) {
   EXPECT_EQ(warnings, (std::vector<std::string>{"w1", "w2"}));
   EXPECT_EQ(errors, (std::vector<std::string>{"e1"}));
   Ember::Log::Error("after");  // no listener left behind to reach the gone recorder
+}
+
+TEST(LogRecorder, KeepsTheFirstLinesOfEachMessageAndCountsTheRest) {
+  Ember::LogCapture quiet;
+  LogRecorder recorder;
+  // Numbers do not make a new message; other words do.
+  for (int i = 1; i <= 5; ++i) Ember::Log::Warningf("slot {}: load error, Code: 2000{}", i, i);
+  Ember::Log::Warning("a different warning");
+  Ember::Log::Error("e1");
+  Ember::Log::Info("info lines are not recorded");
+  EXPECT_EQ(recorder.Warnings(),
+            (std::vector<std::string>{"slot 1: load error, Code: 20001", "slot 2: load error, Code: 20002",
+                                      "slot 3: load error, Code: 20003", "a different warning"}));
+  EXPECT_EQ(recorder.Errors(), (std::vector<std::string>{"e1"}));
+  EXPECT_EQ(recorder.DroppedWarnings(), 2);
+  EXPECT_EQ(recorder.DroppedErrors(), 0);
+  ASSERT_EQ(recorder.Repeated().size(), 1u);
+  EXPECT_EQ(recorder.Repeated()[0].level, "warning");
+  EXPECT_EQ(recorder.Repeated()[0].line, "slot 1: load error, Code: 20001");
+  EXPECT_EQ(recorder.Repeated()[0].count, 5);
+}
+
+TEST(LogRecorder, TellsApartOnlySoManyMessagesAndCountsTheLinesOfTheOthers) {
+  Ember::LogCapture quiet;
+  LogRecorder recorder;
+  // Letters make each line its own message.
+  auto word = [](int n) {
+    std::string w;
+    for (; n > 0; n /= 26) w += static_cast<char>('a' + n % 26);
+    return w;
+  };
+  for (int i = 1; i <= LogRecorder::kMaxMessages + 50; ++i) Ember::Log::Error("broken " + word(i));
+  EXPECT_EQ(recorder.Errors().size(), static_cast<std::size_t>(LogRecorder::kMaxMessages));
+  EXPECT_EQ(recorder.DroppedErrors(), 50);
+  EXPECT_EQ(recorder.Errors().front(), "broken " + word(1));
+}
+
+TEST(LogRecorder, StaysSmallThroughAThousandGameHoursOfAdFailures) {
+  // An ad slot that never fills, as a layer that logged every retry would: six slots every five
+  // seconds of game time. The timer is simulated; what is measured is what the recorder keeps.
+  constexpr const char* kSlots[] = {"coin-x3", "revive", "gift-bag", "buy-gold", "daily-shop", "offshore-account"};
+  constexpr long long kRetriesPerHour = 3600 / 5;
+  std::vector<std::string> lines;
+  for (const char* slot : kSlots)
+    lines.push_back(fmt::format("rewarded video local-rv-{}: load error, Code: 20001 Message: no fill", slot));
+  Ember::Log::PushSilence();
+  LogRecorder recorder;
+  auto play = [&](long long fromHour, long long toHour) {
+    for (long long retry = fromHour * kRetriesPerHour; retry < toHour * kRetriesPerHour; ++retry)
+      for (const std::string& line : lines) Ember::Log::Warning(line);
+  };
+  play(0, 1);
+  const std::size_t afterOneHour = recorder.StoredBytes();
+  play(1, 1000);
+  Ember::Log::PopSilence();
+
+  EXPECT_EQ(recorder.StoredBytes(), afterOneHour);
+  EXPECT_LT(recorder.StoredBytes(), 16u * 1024u);
+  const long long written = 1000 * kRetriesPerHour * 6;
+  EXPECT_EQ(recorder.Warnings().size(), 6u * LogRecorder::kLinesPerMessage);
+  EXPECT_EQ(recorder.DroppedWarnings(), written - 6 * LogRecorder::kLinesPerMessage);
+  ASSERT_EQ(recorder.Repeated().size(), 6u);
+  for (const auto& message : recorder.Repeated()) EXPECT_EQ(message.count, 1000 * kRetriesPerHour);
+
+  RunSummary summary;
+  TakeLog(recorder, summary);
+  EXPECT_EQ(BuildReport(summary, {})["logDropped"]["warnings"], written - 6 * LogRecorder::kLinesPerMessage);
 }
 
 TEST(WriteTextFile, WritesTheBytesOrSaysWhy) {

@@ -7,14 +7,15 @@
 #include "app/Scenario.h"
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::App {
 namespace {
 
 // An engine without content whose active scene is "Arena", and a scenario runner over it.
-class ScenarioRun : public testing::Test {
+class ScenarioRun : public Ember::Testing::EngineFixture {
  protected:
-  ScenarioRun() { engine_.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena")); }
+  ScenarioRun() { engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena")); }
 
   ScenarioRunner& Load(const char* text) {
     ScenarioParseResult parsed = ParseScenarioText(text, "test.json", kinds_);
@@ -25,10 +26,9 @@ class ScenarioRun : public testing::Test {
   }
 
   HeadlessRunResult Play(const char* text, std::optional<long long> maxFrames = 10000) {
-    return RunHeadless(engine_, &Load(text), maxFrames);
+    return RunHeadless(engine, &Load(text), maxFrames);
   }
 
-  Ember::Engine engine_;
   ScenarioKinds kinds_ = BuiltInScenarioKinds();
   std::unique_ptr<ScenarioRunner> runner_;
 };
@@ -39,11 +39,11 @@ TEST_F(ScenarioRun, WaitsCountFromTheFrameTheirStepBegins) {
     long long frames;
   };
   const Case cases[] = {
-      {R"([{"wait": 0.5}])", 30},  // seconds of game time at 60 frames/s
-      {R"([{"wait": 1.5}])", 90},  // no drift from summing 1/60
-      {R"([{"waitFrames": 10}, {"waitFrames": 5}])", 15},
-      {R"([{"waitFrames": 10}, {"wait": 0.25}])", 25},
-      {R"([{"wait": 0}, {"waitFrames": 0}])", 0},
+      {.scenario = R"([{"wait": 0.5}])", .frames = 30},  // seconds of game time at 60 frames/s
+      {.scenario = R"([{"wait": 1.5}])", .frames = 90},  // no drift from summing 1/60
+      {.scenario = R"([{"waitFrames": 10}, {"waitFrames": 5}])", .frames = 15},
+      {.scenario = R"([{"waitFrames": 10}, {"wait": 0.25}])", .frames = 25},
+      {.scenario = R"([{"wait": 0}, {"waitFrames": 0}])", .frames = 0},
   };
   // One engine for every case: its clock is well past zero for the later ones, which is the point.
   for (const auto& c : cases) {
@@ -56,7 +56,7 @@ TEST_F(ScenarioRun, WaitsCountFromTheFrameTheirStepBegins) {
 }
 
 TEST_F(ScenarioRun, WaitFollowsTheTimeScale) {
-  engine_.GetTime().SetTimeScale(0.5f);
+  engine.GetTime().SetTimeScale(0.5f);
   EXPECT_EQ(Play(R"([{"wait": 0.5}])").frames, 60);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ScenarioRun, WaitUntilTimesOutWithItsReason) {
 
 TEST_F(ScenarioRun, WaitUntilTimeoutIsInUnscaledTimeAndDefaultsToTenSeconds) {
   // A paused game must not hang the run.
-  engine_.GetTime().SetTimeScale(0);
+  engine.GetTime().SetTimeScale(0);
   HeadlessRunResult r = Play(R"([{"waitUntil": {"scene": "Elsewhere"}}])");
   EXPECT_EQ(r.end, RunEnd::ScenarioFailed);
   EXPECT_EQ(r.frames, 600);
@@ -98,11 +98,11 @@ TEST_F(ScenarioRun, WaitUntilTimeoutIsInUnscaledTimeAndDefaultsToTenSeconds) {
 TEST_F(ScenarioRun, WaitUntilFinishesTheFrameItsConditionHolds) {
   ScenarioRunner& runner = Load(R"([{"waitUntil": {"scene": "Menu"}, "timeout": 1}, {"expect": {"scene": "Menu"}}])");
   for (int frame = 0; frame < 5; ++frame) {
-    ASSERT_EQ(runner.Advance(engine_), ScenarioState::Running) << frame;
-    engine_.Tick(kHeadlessFrameSeconds);
+    ASSERT_EQ(runner.Advance(engine), ScenarioState::Running) << frame;
+    Frames(1, kHeadlessFrameSeconds);
   }
-  engine_.ReplaceActiveScene(std::make_unique<Ember::Scene>("Menu"));
-  EXPECT_EQ(runner.Advance(engine_), ScenarioState::Finished);
+  engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Menu"));
+  EXPECT_EQ(runner.Advance(engine), ScenarioState::Finished);
   EXPECT_EQ(runner.CompletedSteps(), 2);
 }
 
@@ -121,8 +121,8 @@ TEST_F(ScenarioRun, StepDueOnTheLastFrameStillFinishes) {
 }
 
 TEST_F(ScenarioRun, QuitEndsTheRunAndFailsAnUnfinishedScenario) {
-  engine_.AddSystem(Ember::FrameStage::Input, "quit at frame 3", [this] {
-    if (engine_.GetTime().FrameCount() == 3) engine_.RequestQuit();
+  engine.AddSystem(Ember::FrameStage::Input, "quit at frame 3", [this] {
+    if (engine.GetTime().FrameCount() == 3) engine.RequestQuit();
   });
   HeadlessRunResult r = Play(R"([{"waitFrames": 20}])");
   EXPECT_EQ(r.end, RunEnd::ScenarioFailed);
@@ -130,20 +130,70 @@ TEST_F(ScenarioRun, QuitEndsTheRunAndFailsAnUnfinishedScenario) {
   EXPECT_EQ(runner_->FailureLine(), "scenario: step 1 (waitFrames 20): the game quit before the step finished");
 }
 
+TEST_F(ScenarioRun, AScenarioThatExpectsAQuitPassesOnlyWhenItComesInTheLastStep) {
+  struct Case {
+    const char* scenario;
+    long long quitAtFrame;  // 0: the game never quits
+    RunEnd end;
+    long long frames;
+    const char* failure;  // empty when it passes
+  };
+  const Case cases[] = {
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 2}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFinished,
+       .frames = 10,
+       .failure = ""},
+      // The quit cuts an earlier step short: the steps after it never ran.
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 20}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 10,
+       .failure = "scenario: step 1 (waitFrames 20): the game quit before the step finished"},
+      {.scenario = R"({"expectQuit": true, "steps": [{"waitFrames": 2}, {"waitFrames": 5}]})",
+       .quitAtFrame = 0,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 7,
+       .failure = "scenario: step 2 (waitFrames 5): the last step ended and the game did not quit"},
+      // Without expectQuit a quit is a failure even in the last step.
+      {.scenario = R"({"steps": [{"waitFrames": 2}, {"wait": 1}]})",
+       .quitAtFrame = 10,
+       .end = RunEnd::ScenarioFailed,
+       .frames = 10,
+       .failure = "scenario: step 2 (wait 1): the game quit before the step finished"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    Ember::Engine engine;
+    const long long quitAt = c.quitAtFrame;
+    engine.AddSystem(Ember::FrameStage::Input, "quit", [&engine, quitAt] {
+      if (quitAt > 0 && engine.GetTime().FrameCount() == quitAt) engine.RequestQuit();
+    });
+    ScenarioParseResult parsed = ParseScenarioText(c.scenario, "test.json", kinds_);
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    ScenarioRunner runner(std::move(*parsed.scenario), kinds_);
+    HeadlessRunResult r = RunHeadless(engine, &runner, 1000);
+    EXPECT_EQ(r.end, c.end);
+    EXPECT_EQ(r.frames, c.frames);
+    EXPECT_EQ(runner.FailureLine(), c.failure);
+    if (c.end == RunEnd::ScenarioFinished) EXPECT_EQ(runner.CompletedSteps(), runner.StepCount());
+  }
+}
+
 TEST_F(ScenarioRun, QuitEndsARunWithoutScenario) {
-  engine_.AddSystem(Ember::FrameStage::Input, "quit at frame 7", [this] {
-    if (engine_.GetTime().FrameCount() == 7) engine_.RequestQuit();
+  engine.AddSystem(Ember::FrameStage::Input, "quit at frame 7", [this] {
+    if (engine.GetTime().FrameCount() == 7) engine.RequestQuit();
   });
-  HeadlessRunResult r = RunHeadless(engine_, nullptr, 600);
+  HeadlessRunResult r = RunHeadless(engine, nullptr, 600);
   EXPECT_EQ(r.end, RunEnd::QuitRequested);
   EXPECT_EQ(r.frames, 7);
 }
 
 TEST_F(ScenarioRun, RunWithoutScenarioStopsAtItsFrameLimit) {
-  HeadlessRunResult r = RunHeadless(engine_, nullptr, 42);
+  HeadlessRunResult r = RunHeadless(engine, nullptr, 42);
   EXPECT_EQ(r.end, RunEnd::FrameLimit);
   EXPECT_EQ(r.frames, 42);
-  EXPECT_EQ(engine_.GetTime().FrameCount(), 42);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 42);
 }
 
 TEST_F(ScenarioRun, RegisteredStepKindsRunWithoutChangingTheRunner) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::App {
 namespace {
@@ -64,11 +65,11 @@ class Pad : public Ember::Component,
 // A 1080x1920 canvas holding "Canvas/Button" (300x200 at the centre), "Canvas/Slot" (300x200,
 // 600 px above the centre), "Canvas/Cover" over the slot (inactive), "Canvas/Hidden" (inactive)
 // "Canvas/Empty" (a box without graphics at screen (840, 360)) and the plain object "Plain".
-class PersonSteps : public testing::Test {
+class PersonSteps : public Ember::Testing::EngineFixture {
  protected:
   PersonSteps() {
-    engine_.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena"));
-    Ember::RectTransform& canvas = Ember::CreateUiObject(engine_, "Canvas");
+    engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Arena"));
+    Ember::RectTransform& canvas = Ember::CreateUiObject(engine, "Canvas");
     canvas.GetGameObject().AddComponent<Ember::Canvas>();
     button_ = MakePad("Button", {0, 0});
     slot_ = MakePad("Slot", {0, 600});
@@ -77,13 +78,13 @@ class PersonSteps : public testing::Test {
     cover_->SetActive(false);
     Box("Hidden", {-300, -600}, {100, 100}).SetActive(false);
     Box("Empty", {300, -600}, {100, 100});
-    engine_.CreateObject("Plain");
+    engine.CreateObject("Plain");
     kinds_.AddStateField("score", [this](Ember::Engine&) { return nlohmann::json(score_); });
     kinds_.AddStateField("mode", [](Ember::Engine&) { return nlohmann::json("battle"); });
   }
 
   Ember::GameObject& Box(const char* name, Vec2 position, Vec2 size) {
-    Ember::RectTransform& r = Ember::CreateUiObject(engine_, name, engine_.Find("Canvas"));
+    Ember::RectTransform& r = Ember::CreateUiObject(engine, name, engine.Find("Canvas"));
     r.SetAnchoredPosition(position);
     r.SetSizeDelta(size);
     return r.GetGameObject();
@@ -101,11 +102,10 @@ class PersonSteps : public testing::Test {
     EXPECT_TRUE(parsed.scenario) << parsed.error;
     if (!parsed.scenario) parsed.scenario.emplace();
     runner_ = std::make_unique<ScenarioRunner>(std::move(*parsed.scenario), kinds_);
-    return RunHeadless(engine_, runner_.get(), maxFrames);
+    return RunHeadless(engine, runner_.get(), maxFrames);
   }
   std::string Failure() const { return runner_ && runner_->Failure() ? *runner_->Failure() : std::string(); }
 
-  Ember::Engine engine_;
   ScenarioKinds kinds_ = BuiltInScenarioKinds();
   std::unique_ptr<ScenarioRunner> runner_;
   Pad* button_ = nullptr;
@@ -120,17 +120,17 @@ TEST_F(PersonSteps, ATapIsAPressAFrameAndAReleaseSeenByTheNextStep) {
     Vec2 screen;
   };
   const Case cases[] = {
-      {R"("Canvas/Button")", {1080, 1920}}, {R"([540, 960])", {1080, 1920}},
-      {R"([650, 1050])", {1080, 1920}},  // inside the button, off its centre
-      {R"([540, 960])", {540, 960}},     // reference pixels scale to a smaller screen
-      {R"("Canvas/Button")", {540, 960}},
+      {.target = R"("Canvas/Button")", .screen = {1080, 1920}}, {.target = R"([540, 960])", .screen = {1080, 1920}},
+      {.target = R"([650, 1050])", .screen = {1080, 1920}},  // inside the button, off its centre
+      {.target = R"([540, 960])", .screen = {540, 960}},     // reference pixels scale to a smaller screen
+      {.target = R"("Canvas/Button")", .screen = {540, 960}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
-    engine_.GetModule<Ember::UiModule>().SetScreenSize(c.screen);
+    engine.GetModule<Ember::UiModule>().SetScreenSize(c.screen);
     button_->GetGameObject().GetComponent<Ember::Label>()->SetText("");
-    engine_.Tick(1);  // nor a double click
-    long long start = engine_.GetTime().FrameCount();
+    Frames(1, 1.0);  // a second later: nor a double click
+    long long start = engine.GetTime().FrameCount();
     HeadlessRunResult r = Play(fmt::format(
         R"([{{"tap": {}}}, {{"expect": {{"text": "Canvas/Button", "equals": "down up click"}}}}])", c.target));
     EXPECT_EQ(r.end, RunEnd::ScenarioFinished) << Failure();
@@ -163,14 +163,16 @@ TEST_F(PersonSteps, ALongPressHoldsForItsSecondsOfUnscaledTime) {
     long long heldFrames;
   };
   const Case cases[] = {
-      {R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", 1, 30},
-      {R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", 0, 30},  // a paused game does not stop the hand
-      {R"([{"longPress": "Canvas/Button"}])", 1, 36},                  // 0.6 s unless told
-      {R"([{"longPress": "Canvas/Button", "seconds": 0}])", 1, 1},
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0.5}])", .timeScale = 1, .heldFrames = 30},
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0.5}])",
+       .timeScale = 0,
+       .heldFrames = 30},  // a paused game does not stop the hand
+      {.scenario = R"([{"longPress": "Canvas/Button"}])", .timeScale = 1, .heldFrames = 36},  // 0.6 s unless told
+      {.scenario = R"([{"longPress": "Canvas/Button", "seconds": 0}])", .timeScale = 1, .heldFrames = 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
-    engine_.GetTime().SetTimeScale(c.timeScale);
+    engine.GetTime().SetTimeScale(c.timeScale);
     HeadlessRunResult r = Play(c.scenario);
     EXPECT_EQ(r.end, RunEnd::ScenarioFinished) << Failure();
     EXPECT_EQ(button_->upFrame - button_->downFrame, c.heldFrames);
@@ -197,7 +199,7 @@ TEST_F(PersonSteps, ADragMovesOverItsSecondsAndDropsOnWhatIsUnderTheFinger) {
 
 TEST_F(PersonSteps, TheBackKeyReachesTheEventSystem) {
   int backs = 0;
-  engine_.GetModule<Ember::EventSystem>().OnKeyDown().AddListener([&backs](const std::string& key) {
+  engine.GetModule<Ember::EventSystem>().OnKeyDown().AddListener([&backs](const std::string& key) {
     if (key == "back") ++backs;
   });
   HeadlessRunResult r = Play(R"([{"key": "back"}, {"key": "escape"}])");
@@ -231,23 +233,30 @@ TEST_F(PersonSteps, StepsAndExpectationsFailWithTheReason) {
     const char* failure;  // after "step N (...): "
   };
   const Case cases[] = {
-      {R"([{"tap": "Canvas/Nothing"}])", R"(no object "Canvas/Nothing" in the loaded scenes)"},
-      {R"([{"tap": "Canvas/Hidden"}])", R"("Canvas/Hidden" is inactive)"},
-      {R"([{"tap": "Plain"}])", R"("Plain" is not a UI object (no RectTransform))"},
-      {R"([{"tap": "Canvas/Empty"}])", R"(nothing takes the pointer at the centre of "Canvas/Empty" (840, 360))"},
-      {R"([{"press": "Canvas/Button"}, {"tap": "Canvas/Button"}])",
-       "the finger is still down from an earlier press; release it first"},
-      {R"([{"release": null}])", "the finger is not down (press first)"},
-      {R"([{"drag": {"from": "Canvas/Button", "to": "Canvas/Gone"}}])",
-       R"(drag to: no object "Canvas/Gone" in the loaded scenes)"},
-      {R"([{"expect": {"active": "Canvas/Hidden"}}])", R"("Canvas/Hidden" is inactive, expected active)"},
-      {R"([{"expect": {"active": "Canvas/Button", "is": false}}])", R"("Canvas/Button" is active, expected inactive)"},
-      {R"([{"expect": {"active": "Canvas/Gone", "is": false}}])", R"(no object "Canvas/Gone" in the loaded scenes)"},
-      {R"([{"expect": {"text": "Canvas/Slot", "equals": "x"}}])", R"("Canvas/Slot" reads "", expected "x")"},
-      {R"([{"expect": {"text": "Canvas/Slot", "contains": "x"}}])",
-       R"("Canvas/Slot" reads "", which does not contain "x")"},
-      {R"([{"expect": {"text": "Canvas/Hidden", "equals": ""}}])", R"("Canvas/Hidden" has no Label)"},
-      {R"([{"expect": {"state": "mode", "equals": "menu"}}])", R"(state "mode" is "battle", expected "menu")"},
+      {.scenario = R"([{"tap": "Canvas/Nothing"}])", .failure = R"(no object "Canvas/Nothing" in the loaded scenes)"},
+      {.scenario = R"([{"tap": "Canvas/Hidden"}])", .failure = R"("Canvas/Hidden" is inactive)"},
+      {.scenario = R"([{"tap": "Plain"}])", .failure = R"("Plain" is not a UI object (no RectTransform))"},
+      {.scenario = R"([{"tap": "Canvas/Empty"}])",
+       .failure = R"(nothing takes the pointer at the centre of "Canvas/Empty" (840, 360))"},
+      {.scenario = R"([{"press": "Canvas/Button"}, {"tap": "Canvas/Button"}])",
+       .failure = "the finger is still down from an earlier press; release it first"},
+      {.scenario = R"([{"release": null}])", .failure = "the finger is not down (press first)"},
+      {.scenario = R"([{"drag": {"from": "Canvas/Button", "to": "Canvas/Gone"}}])",
+       .failure = R"(drag to: no object "Canvas/Gone" in the loaded scenes)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Hidden"}}])",
+       .failure = R"("Canvas/Hidden" is inactive, expected active)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Button", "is": false}}])",
+       .failure = R"("Canvas/Button" is active, expected inactive)"},
+      {.scenario = R"([{"expect": {"active": "Canvas/Gone", "is": false}}])",
+       .failure = R"(no object "Canvas/Gone" in the loaded scenes)"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Slot", "equals": "x"}}])",
+       .failure = R"("Canvas/Slot" reads "", expected "x")"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Slot", "contains": "x"}}])",
+       .failure = R"("Canvas/Slot" reads "", which does not contain "x")"},
+      {.scenario = R"([{"expect": {"text": "Canvas/Hidden", "equals": ""}}])",
+       .failure = R"("Canvas/Hidden" has no Label)"},
+      {.scenario = R"([{"expect": {"state": "mode", "equals": "menu"}}])",
+       .failure = R"(state "mode" is "battle", expected "menu")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scenario);
@@ -257,9 +266,9 @@ TEST_F(PersonSteps, StepsAndExpectationsFailWithTheReason) {
     auto colon = failure.find("): ");
     EXPECT_EQ(colon == std::string::npos ? failure : failure.substr(colon + 3), c.failure);
     // Leave the finger up for the next case.
-    if (engine_.GetModule<Ember::EventSystem>().IsPointerDown(0)) {
-      engine_.GetModule<Ember::EventSystem>().InjectPointerUp(0, {0, 0});
-      engine_.Tick(1);
+    if (engine.GetModule<Ember::EventSystem>().IsPointerDown(0)) {
+      engine.GetModule<Ember::EventSystem>().InjectPointerUp(0, {0, 0});
+      Frames(1, 1.0);  // a second later, so the next case's tap is no double click
     }
   }
 }
@@ -283,30 +292,34 @@ TEST(PersonStepsParse, BadShapesAreRejectedAtLoad) {
     const char* fragment;
   };
   const Case cases[] = {
-      {R"([{"tap": 3}])", "tap must be an object path or a point [x, y], got 3"},
-      {R"([{"tap": ""}])", "tap must be an object path or a point"},
-      {R"([{"tap": [1, 2, 3]}])", "tap must be an object path or a point"},
-      {R"([{"tap": [1200, 10]}])", "tap point [1200,10] is outside the 1080x1920 canvas"},
-      {R"([{"press": [-1, 10]}])", "press point [-1,10] is outside"},
-      {R"([{"release": 7}])", "release must be an object path or a point"},
-      {R"([{"longPress": "A", "seconds": -1}])", "seconds must be a number of seconds >= 0, got -1"},
-      {R"([{"longPress": "A", "hold": 1}])", "unknown key \"hold\" in a longPress step"},
-      {R"([{"drag": "A"}])", "drag must be an object with from, to and seconds"},
-      {R"([{"drag": {"from": "A"}}])", "drag needs \"to\""},
-      {R"([{"drag": {"from": "A", "to": [0, 2000]}}])", "drag to point [0,2000] is outside"},
-      {R"([{"drag": {"from": "A", "to": "B", "speed": 2}}])", "unknown key \"speed\" in a drag"},
-      {R"([{"drag": {"from": "A", "to": "B", "seconds": "1"}}])", "drag seconds must be a number of seconds >= 0"},
-      {R"([{"key": ""}])", "key must be a key name such as \"back\""},
-      {R"([{"expect": {"active": 1}}])", "active must be an object path, got 1"},
-      {R"([{"expect": {"active": "A", "is": "yes"}}])", "is must be true or false, got \"yes\""},
-      {R"([{"expect": {"is": true}}])", "unknown expectation \"is\""},
-      {R"([{"expect": {"text": "A"}}])", "text needs exactly one of \"equals\" and \"contains\""},
-      {R"([{"expect": {"text": "A", "equals": "x", "contains": "y"}}])", "text needs exactly one of"},
-      {R"([{"expect": {"text": "A", "equals": 5}}])", "equals must be a text, got 5"},
-      {R"([{"expect": {"state": "lives", "equals": 3}}])", "unknown state field \"lives\" (known: score)"},
-      {R"([{"expect": {"state": "score"}}])", "state needs \"equals\""},
-      {R"([{"expect": {"state": "score", "text": "A", "equals": 3}}])",
-       "\"equals\" could belong to \"state\" or \"text\"; give each its own expectation"},
+      {.text = R"([{"tap": 3}])", .fragment = "tap must be an object path or a point [x, y], got 3"},
+      {.text = R"([{"tap": ""}])", .fragment = "tap must be an object path or a point"},
+      {.text = R"([{"tap": [1, 2, 3]}])", .fragment = "tap must be an object path or a point"},
+      {.text = R"([{"tap": [1200, 10]}])", .fragment = "tap point [1200,10] is outside the 1080x1920 canvas"},
+      {.text = R"([{"press": [-1, 10]}])", .fragment = "press point [-1,10] is outside"},
+      {.text = R"([{"release": 7}])", .fragment = "release must be an object path or a point"},
+      {.text = R"([{"longPress": "A", "seconds": -1}])",
+       .fragment = "seconds must be a number of seconds >= 0, got -1"},
+      {.text = R"([{"longPress": "A", "hold": 1}])", .fragment = "unknown key \"hold\" in a longPress step"},
+      {.text = R"([{"drag": "A"}])", .fragment = "drag must be an object with from, to and seconds"},
+      {.text = R"([{"drag": {"from": "A"}}])", .fragment = "drag needs \"to\""},
+      {.text = R"([{"drag": {"from": "A", "to": [0, 2000]}}])", .fragment = "drag to point [0,2000] is outside"},
+      {.text = R"([{"drag": {"from": "A", "to": "B", "speed": 2}}])", .fragment = "unknown key \"speed\" in a drag"},
+      {.text = R"([{"drag": {"from": "A", "to": "B", "seconds": "1"}}])",
+       .fragment = "drag seconds must be a number of seconds >= 0"},
+      {.text = R"([{"key": ""}])", .fragment = "key must be a key name such as \"back\""},
+      {.text = R"([{"expect": {"active": 1}}])", .fragment = "active must be an object path, got 1"},
+      {.text = R"([{"expect": {"active": "A", "is": "yes"}}])", .fragment = "is must be true or false, got \"yes\""},
+      {.text = R"([{"expect": {"is": true}}])", .fragment = "unknown expectation \"is\""},
+      {.text = R"([{"expect": {"text": "A"}}])", .fragment = "text needs exactly one of \"equals\" and \"contains\""},
+      {.text = R"([{"expect": {"text": "A", "equals": "x", "contains": "y"}}])",
+       .fragment = "text needs exactly one of"},
+      {.text = R"([{"expect": {"text": "A", "equals": 5}}])", .fragment = "equals must be a text, got 5"},
+      {.text = R"([{"expect": {"state": "lives", "equals": 3}}])",
+       .fragment = "unknown state field \"lives\" (known: score)"},
+      {.text = R"([{"expect": {"state": "score"}}])", .fragment = "state needs \"equals\""},
+      {.text = R"([{"expect": {"state": "score", "text": "A", "equals": 3}}])",
+       .fragment = "\"equals\" could belong to \"state\" or \"text\"; give each its own expectation"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

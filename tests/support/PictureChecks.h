@@ -6,10 +6,26 @@
 #include <cmath>
 
 #include "engine/core/Math.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
+
+// Frames as the app's loop runs them with a window: events in, the frame, the picture out.
+// Returns the last frame's picture.
+inline PixelImage RenderFrames(Engine& engine, GameWindow& window, int count) {
+  PixelImage image;
+  for (int i = 0; i < count; ++i) {
+    window.PumpEvents();
+    RunFrames(engine, 1);
+    image = window.Capture();
+    window.Present();
+  }
+  return image;
+}
 
 struct Average {
   float r = 0, g = 0, b = 0;

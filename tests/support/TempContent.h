@@ -15,6 +15,13 @@ class TempContent : public TempFolder {
     std::filesystem::create_directories(Path() / "templates");
   }
 
+  // Everything of another content folder (the shipped one), for a test to break a copy of it.
+  void CopyFrom(const std::filesystem::path& content) const {
+    std::filesystem::copy(content, Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  void Remove(const std::string& relative) const { std::filesystem::remove_all(Path() / relative); }
+
   // `relative` to the content root ("templates/Spark.json"); its folders are made as needed.
   void Write(const std::string& relative, const std::string& text) const {
     std::filesystem::create_directories((Path() / relative).parent_path());

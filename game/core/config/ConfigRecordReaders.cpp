@@ -106,6 +106,15 @@ void ReadConfig(ConfigReader& r, const nlohmann::json& j, EquipData& out) {
   F(shootSpMul);
   F(bulletCapacityMul);
   F(autoShootAccuracyMul);
+  F(supportRifleCount);
+  F(supportArmorRifleCount);
+  F(supportRocketCount);
+  F(supportShieldCount);
+  F(supportTruckCount);
+  F(supportArmorTruckCount);
+  F(supportArmorCarCount);
+  F(supportWheeledArmorCount);
+  F(supportTankCount);
 }
 
 void ReadConfig(ConfigReader& r, const nlohmann::json& j, UpgradeAttributeItem& out) {

@@ -8,7 +8,15 @@ namespace Vesmark {
 void ConfigService::Awake() {
   // Problems are logged one line each; a bad value keeps the default of a new asset.
   ConfigAssetNames names{prefabCategory, factionCategory, globalData, qualityData};
-  assets_ = ReadConfigAssets(LoadConfigDocuments(GetEngine().GetResources(), names));
+  ConfigDocuments documents = LoadConfigDocuments(GetEngine().GetResources(), names);
+  documentsRead_ =
+      documents.prefabCategory && documents.factionCategory && documents.globalData && documents.qualityData;
+  assets_ = ReadConfigAssets(documents);
+}
+
+bool ConfigService::AssetsRead() {
+  ConfigService* live = Ember::Engine::Current() ? Instance() : nullptr;
+  return live && live->documentsRead_;
 }
 
 ConfigAssets& ConfigService::Served() {

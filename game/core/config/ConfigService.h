@@ -36,6 +36,11 @@ class ConfigService : public Ember::Component {
   static Vesmark::GlobalData& GlobalData();
   static Vesmark::QualityData& QualityData();
 
+  // Whether the live service read each of its four documents. False when there is no service or
+  // a document was missing or unreadable, so that asset is a new one's defaults: nothing that
+  // decides about the player's save may go on from it.
+  static bool AssetsRead();
+
   const ConfigAssets& Assets() const { return assets_; }
   ConfigAssets& Assets() { return assets_; }
 
@@ -47,6 +52,7 @@ class ConfigService : public Ember::Component {
   static ConfigAssets& Served();
 
   ConfigAssets assets_;
+  bool documentsRead_ = false;
 };
 
 }  // namespace Vesmark

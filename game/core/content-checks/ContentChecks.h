@@ -3,6 +3,7 @@
 // Not for use outside ContentValidator.
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 
 #include "game/core/config/ConfigAssets.h"
 #include "game/core/content-checks/ContentValidator.h"
+
+namespace Ember {
+class Engine;
+}
 
 namespace Vesmark::ContentChecks {
 
@@ -71,6 +76,23 @@ class Context {
   std::map<RefKind, bool> folderExists_;
   std::map<RefKind, std::set<std::string>> stems_;  // names present in the folders matched by stem
 };
+
+// A field of the global configuration the designer must set: a new asset's default for it is a
+// stand-in that the game would silently play on (a test amount of gold, no version, no layers).
+struct RequiredField {
+  std::string_view key;
+  std::string_view why;  // what the new asset's default would do
+};
+const std::vector<RequiredField>& RequiredGlobalFields();
+// Whether a field path ("initMoney", "falloffCurve.keys[0]") lies in a required field.
+bool IsRequiredGlobalField(std::string_view fieldPath);
+// Each required field the document leaves out is a problem the game cannot start with.
+void CheckRequiredGlobalFields(const nlohmann::json& document, const std::string& file, ContentCheckReport& report);
+
+// Every scene and template document, loaded as the scene manager and the resources would load it
+// into `engine` and destroyed again; a document the loader refuses stops the start. Files already
+// named by a problem are not reported twice.
+void CheckSceneAndTemplateDocuments(Ember::Engine& engine, ContentCheckReport& report);
 
 void CheckItems(Context& c);      // weapons, equipment, vehicles, fragments, supplies, limits
 void CheckCampaign(Context& c);   // chapters, challenge areas, the endless mode and its bonuses

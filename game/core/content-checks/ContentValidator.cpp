@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/content-checks/ContentChecks.h"
 #include "game/foundation/base/NumberText.h"
 
@@ -121,13 +124,23 @@ void Context::Reference(const std::string& file, const std::string& field, const
 
 }  // namespace ContentChecks
 
+void ContentCheckReport::AddStartProblem(ContentProblem problem) {
+  problems.insert(problems.begin() + static_cast<std::ptrdiff_t>(startProblemCount), std::move(problem));
+  ++startProblemCount;
+}
+
+bool ContentCheckReport::Names(std::string_view file) const {
+  return std::any_of(problems.begin(), problems.end(), [&](const ContentProblem& p) { return p.file == file; });
+}
+
 std::string ContentCheckReport::Summary() const {
   return fmt::format(
-      "{} documents, {} weapons, {} equipment, {} vehicles, {} fragments, {} supplies, {} chapters of {} levels, "
-      "{} challenge areas of {} levels, {} draw pools, {} sign-in weeks; references: {} resolved, {} not yet present "
-      "(battle content), {} unchecked (no folder yet); {} problems",
-      documents, weapons, equipment, vehicles, fragments, supplies, chapters, levels, challengeAreas, challengeLevels,
-      drawPools, signInWeeks, referencesResolved, referencesNotYetPresent, referencesUnchecked, problems.size());
+      "{} documents, {} scenes, {} templates, {} weapons, {} equipment, {} vehicles, {} fragments, {} supplies, "
+      "{} chapters of {} levels, {} challenge areas of {} levels, {} draw pools, {} sign-in weeks; references: {} "
+      "resolved, {} not yet present (battle content), {} unchecked (no folder yet); {} problems",
+      documents, scenes, templates, weapons, equipment, vehicles, fragments, supplies, chapters, levels, challengeAreas,
+      challengeLevels, drawPools, signInWeeks, referencesResolved, referencesNotYetPresent, referencesUnchecked,
+      problems.size());
 }
 
 void ContentValidator::CheckAssets(const ConfigAssets& assets, const ConfigAssetNames& names,
@@ -141,10 +154,19 @@ void ContentValidator::CheckAssets(const ConfigAssets& assets, const ConfigAsset
 
 void ContentValidator::Check(const ConfigDocuments& documents, const std::filesystem::path& contentDir,
                              ContentCheckReport& report) const {
-  auto collect = [&report](ContentProblem problem) { report.problems.push_back(std::move(problem)); };
+  const std::string globalFile = ConfigAssetPath(documents.names.globalData);
+  // A value the reader cannot take keeps the new asset's default; for a field the designer must
+  // set, that default is no value to play on.
+  auto collect = [&report, &globalFile](ContentProblem problem) {
+    if (problem.file == globalFile && ContentChecks::IsRequiredGlobalField(problem.field))
+      report.AddStartProblem(std::move(problem));
+    else
+      report.problems.push_back(std::move(problem));
+  };
   for (const auto& document :
        {documents.prefabCategory, documents.factionCategory, documents.globalData, documents.qualityData})
     if (document) ++report.documents;
+  if (documents.globalData) ContentChecks::CheckRequiredGlobalFields(*documents.globalData, globalFile, report);
   ConfigAssets assets = ReadConfigAssets(documents, collect);
   // An asset that did not load is already one problem; checking the defaults of an empty asset
   // would only add noise about everything it lacks.
@@ -161,25 +183,33 @@ ContentCheckReport ContentValidator::CheckDocuments(const ConfigDocuments& docum
       {&documents.names.qualityData, &documents.qualityData},
   };
   for (const auto& [name, document] : all)
-    if (!*document) report.problems.push_back({ConfigAssetPath(*name), "", "", "the document did not load"});
+    if (!*document) report.AddStartProblem({ConfigAssetPath(*name), "", "", "the document did not load"});
   Check(documents, contentDir, report);
   return report;
 }
 
-ContentCheckReport ContentValidator::CheckContent(Ember::Resources& resources) const {
+ContentCheckReport ContentValidator::CheckContent(Ember::Engine& engine) const {
   ContentCheckReport report;
-  auto collect = [&report](ContentProblem problem) { report.problems.push_back(std::move(problem)); };
-  std::optional<ConfigAssetNames> names = ReadDataManagerTemplate(resources, collect);
-  if (!names) return report;
-  // The loader reports each document it cannot read.
-  Check(LoadConfigDocuments(resources, *names, collect), resources.ContentDir(), report);
+  Ember::Resources& resources = engine.GetResources();
+  // Whatever keeps the configuration from being read stops the start.
+  auto unreadable = [&report](ContentProblem problem) { report.AddStartProblem(std::move(problem)); };
+  std::optional<ConfigAssetNames> names = ReadDataManagerTemplate(resources, unreadable);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(resources.ContentDir() / "config", ec)) {
+    unreadable({"config/", "", "", "the configuration folder is missing"});
+  } else if (names) {
+    // The loader reports each document it cannot read.
+    Check(LoadConfigDocuments(resources, *names, unreadable), resources.ContentDir(), report);
+  }
+  ContentChecks::CheckSceneAndTemplateDocuments(engine, report);
   return report;
 }
 
-int ContentValidator::CheckAndLog(Ember::Resources& resources) {
-  ContentCheckReport report = ContentValidator().CheckContent(resources);
-  for (const auto& problem : report.problems) Ember::Log::Warningf("content: {}", problem.Line());
-  return static_cast<int>(report.problems.size());
+bool ContentValidator::CheckAtStart(Ember::Engine& engine) {
+  ContentCheckReport report = ContentValidator().CheckContent(engine);
+  for (const auto& problem : report.StartProblems()) Ember::Log::Errorf("cannot start: {}", problem.Line());
+  for (const auto& problem : report.OtherProblems()) Ember::Log::Warningf("content: {}", problem.Line());
+  return report.CanStart();
 }
 
 }  // namespace Vesmark

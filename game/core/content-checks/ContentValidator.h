@@ -3,8 +3,16 @@
 // positions, references between catalogues point at something, lists indexed by an enumeration
 // have an entry per member, rates that form a distribution add up to 100, the campaign, challenge
 // and endless modes are complete — and that the templates, scenes, sprites and sounds they name
-// exist. It runs at start-up (each problem logged), in the tests, and as
-// `vesmark --check-content [DIR]`.
+// exist. It also loads every scene and template document as the game's loaders would, into an
+// engine that never runs a frame, and holds the global configuration to the fields a designer
+// must set. It runs at start-up, in the tests, and as `vesmark --check-content [DIR]`.
+//
+// Some problems mean the game cannot start: content it cannot read (the configuration folder, a
+// configuration document or the "SYS Data Manager" template missing, empty, broken or past the
+// content limits; a scene or template the loader refuses) and a field the designer must set that
+// is left out or unreadable. Running on the defaults of a new asset instead would reset every
+// returning player (a new asset's versionId is ""), so the start is refused on them; the other
+// problems are logged and the game plays on.
 //
 // Each reference kind is looked up in its folder of the content: templates/<name>.json,
 // scenes/<name>.json, sound assets audio/data/<name>.json, and a file of that name with any
@@ -13,15 +21,18 @@
 // scenes, vehicle, projectile, effect and enemy templates, battle sounds and materials — comes
 // with the battle; until kBattleContentShipped is true a missing piece of it is counted as "not
 // yet present" instead of failing.
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/config/ConfigAssets.h"
 #include "game/core/config/ContentProblem.h"
 
 namespace Ember {
-class Resources;
+class Engine;
 }
 
 namespace Vesmark {
@@ -34,10 +45,14 @@ struct ContentCheckOptions {
 };
 
 struct ContentCheckReport {
+  // Every problem found; those the game cannot start with come first (startProblemCount of them).
   std::vector<ContentProblem> problems;
+  std::size_t startProblemCount = 0;
 
   // What was checked.
   int documents = 0;
+  int scenes = 0;
+  int templates = 0;
   int weapons = 0;
   int equipment = 0;
   int vehicles = 0;
@@ -54,6 +69,14 @@ struct ContentCheckReport {
   int referencesUnchecked = 0;      // their folder does not exist yet
 
   bool Passed() const { return problems.empty(); }
+  bool CanStart() const { return startProblemCount == 0; }
+  std::span<const ContentProblem> StartProblems() const { return {problems.data(), startProblemCount}; }
+  std::span<const ContentProblem> OtherProblems() const {
+    return {problems.data() + startProblemCount, problems.size() - startProblemCount};
+  }
+  void AddStartProblem(ContentProblem problem);
+  // Whether a problem already names the file (relative to the content folder).
+  bool Names(std::string_view file) const;
   // One line: what was checked and how the references stand.
   std::string Summary() const;
 };
@@ -62,9 +85,10 @@ class ContentValidator {
  public:
   explicit ContentValidator(ContentCheckOptions options = {}) : options_(options) {}
 
-  // The content folder the resources read: the "SYS Data Manager" template, the four assets
-  // its DataManager names, and everything they refer to.
-  ContentCheckReport CheckContent(Ember::Resources& resources) const;
+  // The content folder the engine reads: the "SYS Data Manager" template, the four assets its
+  // DataManager names and everything they refer to, and every scene and template document. The
+  // documents are built into `engine` and destroyed again: give it an engine of its own.
+  ContentCheckReport CheckContent(Ember::Engine& engine) const;
 
   // Documents already parsed (the tests patch them); references resolve under `contentDir`. A
   // document that is none is one problem.
@@ -74,8 +98,10 @@ class ContentValidator {
   void CheckAssets(const ConfigAssets& assets, const ConfigAssetNames& names, const std::filesystem::path& contentDir,
                    ContentCheckReport& report) const;
 
-  // The start-up check: every problem logged as one warning line; returns their number.
-  static int CheckAndLog(Ember::Resources& resources);
+  // The start-up check, in an engine of its own: each problem the game cannot start with is
+  // logged as one error line ("cannot start: config/GlobalData.json: the file is missing"), each
+  // other problem as one warning line. Returns whether the game may start.
+  static bool CheckAtStart(Ember::Engine& engine);
 
  private:
   void Check(const ConfigDocuments& documents, const std::filesystem::path& contentDir,

@@ -2,6 +2,8 @@
 // buffs, the upgrade and development limits, and the tables indexed by an enumeration.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "game/core/content-checks/ContentChecks.h"
 
 namespace Vesmark::ContentChecks {
@@ -196,6 +198,47 @@ void CheckVehicle(Context& c, std::size_t i, const VehicleData& v) {
   c.Reference(c.globalFile, field("imageSprite"), v.imageSprite, RefKind::Sprite, RefScope::Shared, RefNeed::Optional);
 }
 
+// A player owns the first vehicle and gets each further one only by developing the vehicle
+// before it, on the vehicle page, which shows the type lists. The armament's rule gives the
+// vehicles with the last two ids no next vehicle, so the last definition is never obtained: it
+// may only end the chain, unlisted. Every vehicle a type list shows must be obtainable, and every
+// obtainable one shown, or its tree (and everything after it) cannot be developed.
+void CheckVehicleRoute(Context& c, const std::vector<int>& listed) {
+  const GlobalData& g = c.global;
+  const int count = static_cast<int>(g.allVehicleList.size());
+  // The armament's IsHaveNextVehicle.
+  auto hasNext = [&g, count](int id) {
+    return id + 1 != count && std::any_of(g.allVehicleList.begin(), g.allVehicleList.end(),
+                                          [id](const VehicleData& v) { return v.vehicleId == id + 1; });
+  };
+  auto isListed = [&listed](int id) {
+    return id >= 1 && id < static_cast<int>(listed.size()) && listed[static_cast<std::size_t>(id)] > 0;
+  };
+  std::vector<bool> obtainable(static_cast<std::size_t>(count) + 1, false);
+  int id = g.initialVehicle.vehicleId;
+  if (id < 1 || id > count) return;  // reported with the initial vehicle
+  obtainable[static_cast<std::size_t>(id)] = true;
+  while (id < count && isListed(id) && hasNext(id)) {
+    ++id;
+    obtainable[static_cast<std::size_t>(id)] = true;
+  }
+  for (int v = 1; v <= count; ++v) {
+    const std::string field = At("allVehicleList", static_cast<std::size_t>(v - 1), "vehicleId");
+    if (isListed(v) && !obtainable[static_cast<std::size_t>(v)]) {
+      const bool last = v == count && v > 1 && obtainable[static_cast<std::size_t>(v - 1)];
+      c.Global(field, Show(v),
+               last ? "is shown under its type but can never be obtained: the vehicle before it develops no next "
+                      "vehicle when this is the catalogue's last; end the chain with one more vehicle, unlisted"
+                    : "is shown under its type but can never be obtained: the vehicles before it do not develop "
+                      "into it");
+    } else if (!isListed(v) && obtainable[static_cast<std::size_t>(v)]) {
+      c.Global(field, Show(v),
+               "can be obtained but is listed under no type, so its tree (and every vehicle after it) cannot be "
+               "developed");
+    }
+  }
+}
+
 void CheckVehicles(Context& c) {
   const GlobalData& g = c.global;
   c.report.vehicles = static_cast<int>(g.allVehicleList.size());
@@ -211,14 +254,15 @@ void CheckVehicles(Context& c) {
     c.Global("initialVehicle", Entries(g.initialVehicle.defaultWeaponDataIdList.size()),
              "the first vehicle needs at least 2 default weapons");
 
-  // Each vehicle is listed under the tab of its own type, once.
+  // Each vehicle is listed under the tab of its own type, at most once.
   const std::pair<const char*, const std::vector<VehicleData>*> tabs[] = {
       {"armorVehicleList", &g.armorVehicleList},
       {"fightArmorVehicleList", &g.fightArmorVehicleList},
       {"tankVehicleList", &g.tankVehicleList},
       {"rocketVehicleList", &g.rocketVehicleList},
   };
-  std::vector<int> listed(g.allVehicleList.size() + 1, 0);
+  const std::size_t count = g.allVehicleList.size();
+  std::vector<int> listed(count + 1, 0);
   for (int type = 0; type < 4; ++type) {
     const auto& [name, list] = tabs[type];
     for (std::size_t k = 0; k < list->size(); ++k) {
@@ -231,9 +275,10 @@ void CheckVehicles(Context& c) {
     }
   }
   for (std::size_t id = 1; id < listed.size(); ++id)
-    if (listed[id] != 1)
+    if (listed[id] > 1)
       c.Global(At("allVehicleList", id - 1, "vehicleId"), Show(static_cast<int>(id)),
                fmt::format("is listed {} times in the type lists; expected once", listed[id]));
+  CheckVehicleRoute(c, listed);
 }
 
 void CheckFragments(Context& c) {

@@ -3,6 +3,7 @@
 // tutorial has them buy.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -55,6 +56,26 @@ std::vector<std::pair<std::string, ItemRarity>> CheckDistribution(Context& c, co
   return drawable;
 }
 
+// A pool's guarantee counters start at 0 in it and are dropped when it upgrades, so a period longer
+// than the player's stay never fires. The stay is shortest for a player who drew singles: the
+// upgrade draw count, less the surplus carried in from the pool before (a purchase that crossed
+// its upgrade count, by up to its largest purchase less one).
+void CheckGuaranteesFitThePool(Context& c, const std::string& path, const DrawPool& pool, const DrawPool* before) {
+  const int carried = before ? std::max(0, std::max(before->buyCount1, before->buyCount2) - 1) : 0;
+  const int stay = pool.upgradeDrawCount - carried;
+  const std::pair<const char*, int> guarantees[] = {{"smallDrawTimes", pool.smallDrawTimes},
+                                                    {"bigDrawTimes", pool.bigDrawTimes}};
+  for (const auto& [name, period] : guarantees) {
+    if (period < 1 || period <= stay) continue;
+    c.Global(fmt::format("{}.{}", path, name), Show(period),
+             carried > 0 ? fmt::format("never fires for a player who leaves the pool after {} draws (upgradeDrawCount "
+                                       "{}, less up to {} carried over from the pool before)",
+                                       stay, pool.upgradeDrawCount, carried)
+                         : fmt::format("never fires: the pool upgrades after {} draws and the counters start over",
+                                       pool.upgradeDrawCount));
+  }
+}
+
 void CheckDrawPools(Context& c) {
   const auto& pools = c.global.drawPoolList;
   c.report.drawPools = static_cast<int>(pools.size());
@@ -84,6 +105,7 @@ void CheckDrawPools(Context& c) {
     if (p.smallDrawTimes >= 1 && p.bigDrawTimes >= 1 && p.bigDrawTimes <= p.smallDrawTimes)
       c.Global(field("bigDrawTimes"), Show(p.bigDrawTimes),
                fmt::format("the big guarantee should come less often than the small one ({})", p.smallDrawTimes));
+    if (!last) CheckGuaranteesFitThePool(c, path, p, i > 0 ? &pools[i - 1] : nullptr);
   }
 }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineClock.h"
+
 namespace Vesmark::GameClock {
 
 namespace {
@@ -27,7 +30,14 @@ int WholeUnits(const Ember::DateTime& start, const Ember::DateTime& end, std::in
 
 }  // namespace
 
-const Ember::IClock& Source() { return current ? *current : System(); }
+const Ember::IClock& Source() {
+  if (current) return *current;
+  // The running engine's clock once the app has made it (a headless or --clock run); it is made
+  // only there, so reading the time never creates a module, even while an engine shuts down.
+  if (Ember::Engine* engine = Ember::Engine::Current())
+    if (const Ember::EngineClock* clock = engine->FindModule<Ember::EngineClock>()) return *clock;
+  return System();
+}
 
 void SetSource(const Ember::IClock* clock) { current = clock; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's reading of local time and the small time functions the hub and the pages use. The
-// time comes from an Ember::IClock: the system's unless something (a test) sets another, so
-// every rule that depends on the date can be tried at a chosen moment.
+// time comes from an Ember::IClock: one a test sets, else the running engine's EngineClock when
+// the app has made one (headless and --clock runs, so they repeat), else the system's; every rule
+// that depends on the date can be tried at a chosen moment.
 //
 // Spans are never negative. A clock set back (the player changing the phone's time) gives 0, so
 // it counts as no time passed rather than as time passed the other way round.
@@ -14,7 +15,7 @@ namespace Vesmark::GameClock {
 
 // The clock the game reads.
 const Ember::IClock& Source();
-// Replaces the clock; none gives the system's back. The caller keeps `clock` alive while it is set.
+// Replaces the clock; none gives the engine's (or the system's) back. The caller keeps `clock` alive while it is set.
 void SetSource(const Ember::IClock* clock);
 
 // Sets a clock for the lifetime of the scope, then puts the previous one back.

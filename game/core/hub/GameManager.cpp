@@ -36,6 +36,16 @@ void GameManager::Register() {
   GetEngine().KeepAcrossLoads(&GetGameObject());
   if (isLog) return;
 
+  // Without its configuration the log-in would hold the save against a new asset's version and
+  // start the player over. The start-up refuses such content; should it come this far anyway, the
+  // save is left untouched and the run ends.
+  if (!DataManager::AssetsRead()) {
+    Ember::Log::Errorf(
+        "cannot log in: the configuration could not be read; the save is left as it is and the game ends");
+    SaveManager::KeepUntouched("the configuration could not be read");
+    GetEngine().RequestQuit();
+    return;
+  }
   FindManagers();
   if (!SaveManager::IsOpen()) {
     Ember::Log::Errorf("no save file is open: the log-in runs, but nothing of this run is kept");
@@ -317,6 +327,11 @@ void GameManager::OnClickResetGameBtn() {
   // would write it back. Logging in again on the emptied save makes every one of them a new
   // player's, as the next launch would.
   GameLogIn();
+  // The services still play as the old settings said; the emptied save says otherwise.
+  const PlayerData& data = Data();
+  SetHasHaptic(data.enableHaptic, false);
+  SetHasSound(data.enableSound, false);
+  DataManager::QualityData().SetQualityLevel(data.qualityLevel);
   GetEngine().Scenes().LoadSceneAsync(kStartScene);
 }
 

@@ -91,7 +91,9 @@ class GameManager : public Singleton<GameManager> {
 
   // Writes the file and ends the app.
   void QuitGame();
-  // Debug: deletes the save, starts this run over as a new player, reloads the start scene.
+  // Debug: deletes the save, starts this run over as a new player (the managers, the tutorial's
+  // stage and flags, and the sound, haptics and quality settings applied again from the emptied
+  // save), reloads the start scene.
   void OnClickResetGameBtn();
 
   // The developer console, made on first use and kept for the run.

@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the campaign's components with the content loader: so far the battle tab's empty
-// daily-task holder (DailyTaskPage).
+// daily-task holder (DailyTaskPage) and the settings page's controls set from the save (UIOptions).
 namespace Ember {
 class ComponentRegistry;
 }

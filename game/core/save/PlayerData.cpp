@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/save/SaveRecordFields.h"
 
 namespace Vesmark {
 
@@ -11,24 +12,21 @@ namespace {
 
 using SM = SaveManager;
 
+using SaveFields::CopyToLive;
+using SaveFields::CopyToRecord;
+
 SM::SavePlayerWeaponData ToSave(const PlayerWeaponData& w, bool keepEmptyList) {
   SM::SavePlayerWeaponData s;
-  s.weaponID = w.weaponID;
+  CopyToRecord(w, s);
   // An empty vehicle slot has no upgrade list at all; every real weapon has one, even if empty.
-  if (!keepEmptyList && w.weaponID < 1) {
-    s.upgradeItemLvList.reset();
-  } else {
-    s.upgradeItemLvList = w.upgradeItemLvList;
-  }
-  s.weaponStarLv = w.weaponStarLv;
-  s.magazineCapacityRandom = w.magazineCapacityRandom;
-  s.shotOffsetRandom = w.shotOffsetRandom;
-  s.reloadTimeRandom = w.reloadTimeRandom;
-  s.fireIntervalRandom = w.fireIntervalRandom;
-  s.bulletPerShotRandom = w.bulletPerShotRandom;
-  s.crossHairSizeRandom = w.crossHairSizeRandom;
-  s.crossHairExpandAmountRandom = w.crossHairExpandAmountRandom;
-  s.bulletDamageRandom = w.bulletDamageRandom;
+  if (keepEmptyList || w.weaponID >= 1) s.upgradeItemLvList = w.upgradeItemLvList;
+  return s;
+}
+
+template <typename Saved, typename Live>
+Saved ToSave(const Live& live) {
+  Saved s;
+  CopyToRecord(live, s);
   return s;
 }
 
@@ -47,7 +45,7 @@ void LogBadID(const std::string& where, std::string_view kind, int id, std::size
 // catalogue.
 PlayerWeaponData RebuildWeapon(const SM::SavePlayerWeaponData& s, const GlobalData& config) {
   PlayerWeaponData w;
-  w.weaponID = s.weaponID;
+  CopyToLive(s, w);
   w.weaponData = &config.allWeaponList[static_cast<std::size_t>(s.weaponID - 1)];
   if (s.upgradeItemLvList) {
     const auto& lines = w.weaponData->upgradeWeaponItemList;
@@ -57,15 +55,6 @@ PlayerWeaponData RebuildWeapon(const SM::SavePlayerWeaponData& s, const GlobalDa
       w.upgradeItemLvList.push_back({lines[k].upgradeItemType, k < saved.size() ? saved[k].upgradeItemLv : 1});
     }
   }
-  w.weaponStarLv = s.weaponStarLv;
-  w.magazineCapacityRandom = s.magazineCapacityRandom;
-  w.shotOffsetRandom = s.shotOffsetRandom;
-  w.reloadTimeRandom = s.reloadTimeRandom;
-  w.fireIntervalRandom = s.fireIntervalRandom;
-  w.bulletPerShotRandom = s.bulletPerShotRandom;
-  w.crossHairSizeRandom = s.crossHairSizeRandom;
-  w.crossHairExpandAmountRandom = s.crossHairExpandAmountRandom;
-  w.bulletDamageRandom = s.bulletDamageRandom;
   return w;
 }
 
@@ -88,12 +77,7 @@ std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalD
       continue;
     }
     PlayerVehicleData v;
-    v.vehicleDataId = s.vehicleDataId;
-    v.weaponSlotLv = s.weaponSlotLv;
-    v.weaponSlotList = s.weaponSlotList;
-    v.equipSlotLv = s.equipSlotLv;
-    v.attributeLv = s.attributeLv;
-    v.curHp = s.curHp;
+    CopyToLive(s, v);
     v.equipWeaponList.reserve(s.equipWeaponList.size());
     for (std::size_t k = 0; k < s.equipWeaponList.size(); ++k) {
       const SM::SavePlayerWeaponData& w = s.equipWeaponList[k];
@@ -112,8 +96,7 @@ std::vector<PlayerVehicleData> LoadVehicles(const SM::SaveData& r, const GlobalD
       const SM::SavePlayerEquipData& e = s.equipEquipmentList[k];
       PlayerEquipData equip;
       if (e.equipmentID == 0 || InCatalogue(e.equipmentID, config.allEquipList.size())) {
-        equip.equipmentID = e.equipmentID;
-        equip.rarityUpgradeLv = e.rarityUpgradeLv;
+        CopyToLive(e, equip);
       } else {
         LogBadID(fmt::format("{}.equipEquipmentList[{}]", where, k), "equipment", e.equipmentID,
                  config.allEquipList.size(), "the slot is emptied");
@@ -242,59 +225,27 @@ void PlayerData::Reset(const GlobalData& config) {
 
 SaveManager::SaveData PlayerData::ToSaveData() const {
   SM::SaveData r;
-  r.versionId = versionId;
-  r.isFirstEnterGame = isFirstEnterGame;
-  r.firstLogInTime = firstLogInTime;
-  r.lastLogInTime = lastLogInTime;
-  r.logInTime = logInTime;
-  r.weekID = curWeekID;
-  r.dayID = curDayID;
-  r.logDataStateList = logDataStateList;
-  r.curWeekBonusIndex = curWeekBonusIndex;
-  r.curOffshoreCoin = curOffshoreCoin;
-  r.curHangUpCoin = curHangUpCoin;
-  r.chapterBonusGetStateList = chapterBonusGetStateList;
-  r.enableSound = enableSound;
-  r.enableHaptic = enableHaptic;
-  r.enabledGreenScreen = enabledGreenScreen;
-  r.qualityLevel = qualityLevel;
-  r.currentAreaIndex = currentAreaID;
-  r.currentLevelIndex = currentLevelID;
-  r.passAreaIndex = passAreaCount;
-  r.passLevelIndex = passLevelCount;
-  r.challengeLevelAreaList = challengeLevelAreaList;
-  r.endlessKillNum = endlessKillNum;
-  r.gotEndlessBonusNum = gotEndlessBonusNum;
-  r.currentVehicleIndex = currentVehicleIndex;
+  CopyToRecord(*this, r);
 
   r.playerVehicleList.reserve(playerVehicleList.size());
   for (const PlayerVehicleData& v : playerVehicleList) {
     SM::SavePlayerVehicleData s;
-    s.vehicleDataId = v.vehicleDataId;
-    s.weaponSlotLv = v.weaponSlotLv;
-    s.weaponSlotList = v.weaponSlotList;
-    s.equipSlotLv = v.equipSlotLv;
-    s.attributeLv = v.attributeLv;
-    s.curHp = v.curHp;
+    CopyToRecord(v, s);
     s.equipWeaponList.reserve(v.equipWeaponList.size());
     for (const PlayerWeaponData& w : v.equipWeaponList) s.equipWeaponList.push_back(ToSave(w, false));
     s.equipEquipmentList.reserve(v.equipEquipmentList.size());
     for (const PlayerEquipData& e : v.equipEquipmentList)
-      s.equipEquipmentList.push_back({e.equipmentID, e.rarityUpgradeLv});
+      s.equipEquipmentList.push_back(ToSave<SM::SavePlayerEquipData>(e));
     r.playerVehicleList.push_back(std::move(s));
   }
   r.playerWeaponList.reserve(playerWeaponList.size());
   for (const PlayerWeaponData& w : playerWeaponList) r.playerWeaponList.push_back(ToSave(w, true));
   r.playerEquipList.reserve(playerEquipList.size());
-  for (const PlayerEquipData& e : playerEquipList) r.playerEquipList.push_back({e.equipmentID, e.rarityUpgradeLv});
+  for (const PlayerEquipData& e : playerEquipList) r.playerEquipList.push_back(ToSave<SM::SavePlayerEquipData>(e));
   r.playerFragmentList.reserve(playerFragmentList.size());
   for (const PlayerFragmentData& f : playerFragmentList)
-    r.playerFragmentList.push_back({f.fragmentID, f.fragmentCount});
+    r.playerFragmentList.push_back(ToSave<SM::SavePlayerFragmentData>(f));
 
-  r.curDrawPoolID = curDrawPoolID;
-  r.curTotalDrawCount = curTotalDrawCount;
-  r.smallDrawCount = curSmallDrawCount;
-  r.bigDrawCount = curBigDrawCount;
   for (const GiftBag& bag : giftBagList) r.giftBagBuyCountList.push_back(bag.buyCount);
 
   r.dailyShopItemList.reserve(dailyShopItemList.size());
@@ -317,15 +268,10 @@ SaveManager::SaveData PlayerData::ToSaveData() const {
   }
   r.dollarItemADCountList.reserve(dollarShopItemList.size());
   for (const DollarShopItem& e : dollarShopItemList) r.dollarItemADCountList.push_back(e.restAdCount);
-
-  r.noviceGuideState = noviceGuideState;
-  r.newVehicleGuide = newVehicleGuide;
-  r.fixVehicleGuide = fixVehicleGuide;
-  r.unlockOffshore = unlockOffshore;
   return r;
 }
 
-bool PlayerData::Save() const { return SaveManager::SaveAll(ToSaveData(), goldCoin, developPoint); }
+Ember::Result<void> PlayerData::Save() const { return SaveManager::SaveAll(ToSaveData(), goldCoin, developPoint); }
 
 void PlayerData::Load() { Load(DataManager::GlobalData()); }
 
@@ -341,31 +287,9 @@ void PlayerData::Load(const GlobalData& config) {
 }
 
 void PlayerData::FromSaveData(const SaveManager::SaveData& r, const GlobalData& config) {
-  versionId = r.versionId;
-  isFirstEnterGame = r.isFirstEnterGame;
-  firstLogInTime = r.firstLogInTime;
-  lastLogInTime = r.lastLogInTime;
-  logInTime = r.logInTime;
-  curWeekID = r.weekID;
-  curDayID = r.dayID;
-  logDataStateList = r.logDataStateList;
-  curWeekBonusIndex = r.curWeekBonusIndex;
-  curOffshoreCoin = r.curOffshoreCoin;
-  curHangUpCoin = r.curHangUpCoin;
-  chapterBonusGetStateList = r.chapterBonusGetStateList;
-  enableSound = r.enableSound;
-  enableHaptic = r.enableHaptic;
-  enabledGreenScreen = r.enabledGreenScreen;
-  qualityLevel = r.qualityLevel;
-  currentAreaID = r.currentAreaIndex;
-  currentLevelID = r.currentLevelIndex;
-  passAreaCount = r.passAreaIndex;
-  passLevelCount = r.passLevelIndex;
-  challengeLevelAreaList = r.challengeLevelAreaList;
-  endlessKillNum = r.endlessKillNum;
-  gotEndlessBonusNum = r.gotEndlessBonusNum;
-
-  currentVehicleIndex = r.currentVehicleIndex;
+  CopyToLive(r, *this);
+  // The lists follow the current configuration (the load repairs); the vehicle list also moves
+  // the selected index with its vehicle.
   playerVehicleList = LoadVehicles(r, config, currentVehicleIndex);
 
   playerWeaponList = LoadWarehouse<SM::SavePlayerWeaponData, PlayerWeaponData>(
@@ -375,35 +299,23 @@ void PlayerData::FromSaveData(const SaveManager::SaveData& r, const GlobalData& 
       r.playerEquipList, &SM::SavePlayerEquipData::equipmentID, "playerEquipList", "equipment",
       config.allEquipList.size(), [](const SM::SavePlayerEquipData& s) {
         PlayerEquipData e;
-        e.equipmentID = s.equipmentID;
-        e.rarityUpgradeLv = s.rarityUpgradeLv;
+        CopyToLive(s, e);
         return e;
       });
   playerFragmentList = LoadWarehouse<SM::SavePlayerFragmentData, PlayerFragmentData>(
       r.playerFragmentList, &SM::SavePlayerFragmentData::fragmentID, "playerFragmentList", "fragment",
       config.allFragmentList.size(), [](const SM::SavePlayerFragmentData& s) {
         PlayerFragmentData f;
-        f.fragmentID = s.fragmentID;
-        f.fragmentCount = s.fragmentCount;
+        CopyToLive(s, f);
         return f;
       });
 
-  curDrawPoolID = r.curDrawPoolID;
-  curTotalDrawCount = r.curTotalDrawCount;
-  curSmallDrawCount = r.smallDrawCount;
-  curBigDrawCount = r.bigDrawCount;
-
   dailyShopItemList = LoadDailyShop(r.dailyShopItemList, config);
   dollarShopItemList = LoadCoinShop(r.dollarItemADCountList, config);
-
-  noviceGuideState = r.noviceGuideState;
-  newVehicleGuide = r.newVehicleGuide;
-  fixVehicleGuide = r.fixVehicleGuide;
-  unlockOffshore = r.unlockOffshore;
   // Gift bags are not restored: nothing in the game makes one.
 }
 
-bool PlayerData::DeleteGameData() { return SaveManager::DeleteGameData(); }
+Ember::Result<void> PlayerData::DeleteGameData() { return SaveManager::DeleteGameData(); }
 
 PlayerData& LivePlayerData() {
   static PlayerData live;

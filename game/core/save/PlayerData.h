@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "game/core/config/DailyShopItem.h"
 #include "game/core/config/DollarShopItem.h"
 #include "game/core/config/GlobalData.h"
@@ -72,14 +73,14 @@ struct PlayerData {
   void Reset();
   void Reset(const GlobalData& config);
 
-  // Writes the state and both currencies in one replacement of the save file; returns whether
-  // it reached the disk.
-  bool Save() const;
+  // Writes the state and both currencies in one replacement of the save file; fails, saying
+  // why, when it did not reach the disk.
+  Ember::Result<void> Save() const;
   // Replaces the state by the saved one, or resets it when the file has no record.
   void Load();
   void Load(const GlobalData& config);
   // Deletes the save file (the state in memory stays).
-  bool DeleteGameData();
+  Ember::Result<void> DeleteGameData();
 
   // The plain record that Save writes (the currencies are not in it).
   SaveManager::SaveData ToSaveData() const;

@@ -2,136 +2,90 @@
 
 #include <fmt/format.h>
 
+#include <cassert>
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/store/AtomicFileWriter.h"
 #include "game/core/save/SaveRecordCodec.h"
 
 namespace Vesmark {
 
-struct SaveManager::Session {
-  Session(Ember::FileSystem& f, std::filesystem::path dir)
-      : fs(f), folder(std::move(dir)), store(fs, folder, kFileName) {}
-
-  Ember::FileSystem& fs;
-  std::filesystem::path folder;
-  Ember::SaveFileStore store;
-  bool writable = true;     // false when an unreadable file could not be moved aside
-  bool useContents = true;  // false when what the store holds is not a save we can read
-  // The record under "GameData" as last read or written, so a load does not parse it again.
-  std::optional<SaveData> record;
-};
-
 namespace {
 
+constexpr const char* kNotMovedAside = "the unreadable save could not be moved aside";
+
 // Whether the store holds a save this game can read: each of the three keys is either absent or
-// of its type, the record passes the schema and the currencies fit an int. `why` says what not.
-bool IsReadable(const Ember::SaveFileStore& store, std::string& why,
-                std::optional<SaveManager::SaveData>* parsed = nullptr) {
+// of its type, the record passes the schema and the currencies fit an int. The record, when there
+// is one; otherwise what is wrong.
+Ember::Result<std::optional<SaveManager::SaveData>> ReadableContents(const Ember::SaveFileStore& store) {
   for (const char* key : {SaveManager::kGoldCoinKey, SaveManager::kDevelopPointKey}) {
     if (!store.Exists(key)) continue;
-    if (store.TypeOf(key) != Ember::SaveValueType::Int) {
-      why = fmt::format("key '{}' is not an int", key);
-      return false;
-    }
+    if (store.TypeOf(key) != Ember::SaveValueType::Int) return Ember::Error{fmt::format("key '{}' is not an int", key)};
     const std::int64_t value = *store.LoadInt(key);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-      why = fmt::format("key '{}' holds {}, outside the int range", key, value);
-      return false;
+      return Ember::Error{fmt::format("key '{}' holds {}, outside the int range", key, value)};
     }
   }
-  if (store.Exists(SaveManager::kGameDataKey)) {
-    if (store.TypeOf(SaveManager::kGameDataKey) != Ember::SaveValueType::Json) {
-      why = fmt::format("key '{}' is not a record", SaveManager::kGameDataKey);
-      return false;
-    }
-    std::string recordWhy;
-    std::optional<SaveManager::SaveData> record =
-        SaveDataFromJson(*store.LoadJson(SaveManager::kGameDataKey), recordWhy);
-    if (!record) {
-      why = fmt::format("key '{}': {}", SaveManager::kGameDataKey, recordWhy);
-      return false;
-    }
-    if (parsed) *parsed = std::move(record);
+  if (!store.Exists(SaveManager::kGameDataKey)) return std::optional<SaveManager::SaveData>();
+  if (store.TypeOf(SaveManager::kGameDataKey) != Ember::SaveValueType::Json) {
+    return Ember::Error{fmt::format("key '{}' is not a record", SaveManager::kGameDataKey)};
   }
-  return true;
+  Ember::Result<SaveManager::SaveData> record = SaveDataFromJson(*store.LoadJson(SaveManager::kGameDataKey));
+  if (!record) return Ember::Error{fmt::format("key '{}': {}", SaveManager::kGameDataKey, record.error())};
+  return std::optional<SaveManager::SaveData>(std::move(record).value());
 }
 
-// `<path>.unreadable`, or with "-2", "-3"... the first name free for both the main file and
-// its backup, so a pair moved aside together keeps one suffix and nothing earlier is replaced.
-std::optional<std::string> FreeSuffix(Ember::FileSystem& fs, const std::filesystem::path& main) {
-  const std::filesystem::path backup = Ember::AtomicBackupPath(main);
-  for (int n = 1; n <= 1000; ++n) {
-    std::string suffix =
-        n == 1 ? std::string(SaveManager::kUnreadableSuffix) : fmt::format("{}-{}", SaveManager::kUnreadableSuffix, n);
-    std::filesystem::path mainTarget = main;
-    mainTarget += "." + suffix;
-    std::filesystem::path backupTarget = backup;
-    backupTarget += "." + suffix;
-    if (!fs.Exists(mainTarget) && !fs.Exists(backupTarget)) return suffix;
-  }
-  return std::nullopt;
-}
-
-// Renames each of `paths` that exists to `<path>.<suffix>`. Returns where the first one that
-// existed went (empty when none did), or none (logged) when a rename fails.
-std::optional<std::filesystem::path> MoveAside(Ember::FileSystem& fs, const std::filesystem::path& main,
-                                               const std::vector<std::filesystem::path>& paths) {
-  std::optional<std::string> suffix = FreeSuffix(fs, main);
-  if (!suffix) {
-    Ember::Log::Errorf("save file {}: no free name to keep the unreadable file under", main.string());
-    return std::nullopt;
-  }
-  std::filesystem::path firstMoved;
-  for (const auto& path : paths) {
-    if (!fs.Exists(path)) continue;
-    std::filesystem::path target = path;
-    target += "." + *suffix;
-    if (Ember::FsResult moved = fs.Rename(path, target); !moved.Ok()) {
-      Ember::Log::Errorf("save file {}: cannot move {} aside to {}: {}", main.string(), path.string(), target.string(),
-                         moved.error);
-      return std::nullopt;
-    }
-    if (firstMoved.empty()) firstMoved = target;
-  }
-  return firstMoved;
+Ember::Error LoggedError(std::string line) {
+  Ember::Log::Error(line);
+  return Ember::Error{std::move(line)};
 }
 
 }  // namespace
 
-std::unique_ptr<SaveManager::Session>& SaveManager::Current() {
-  static std::unique_ptr<Session> session;
-  return session;
+SaveManager::SaveManager(Ember::FileSystem& fs, const std::filesystem::path& folder)
+    : fs_(fs), folder_(folder), store_(fs, folder, kFileName) {
+  // Two at once would be two owners of one file, each believing it knows what is on disk.
+  assert(!current_ && "a save file is already open");
+  current_ = this;
+  opened_ = Recover();
 }
 
-SaveManager::OpenResult SaveManager::Open(Ember::FileSystem& fs, const std::filesystem::path& folder) {
-  auto& session = Current();
-  session = std::make_unique<Session>(fs, folder);
-  Ember::SaveFileStore& store = session->store;
-  const std::filesystem::path main = store.MainPath();
-  const std::filesystem::path backup = store.BackupPath();
+SaveManager::~SaveManager() {
+  if (current_ == this) current_ = nullptr;
+}
+
+Ember::Result<std::filesystem::path> SaveManager::KeepAside(Ember::AsideFiles which) {
+  Ember::Result<std::filesystem::path> moved =
+      Ember::MoveSaveFilesAside(fs_, store_.MainPath(), kUnreadableSuffix, which);
+  if (!moved) {
+    Ember::Log::Errorf("save file {}: cannot keep the unreadable file aside: {}", store_.MainPath().string(),
+                       moved.error());
+  }
+  return moved;
+}
+
+SaveManager::OpenResult SaveManager::Recover() {
+  const std::filesystem::path main = store_.MainPath();
   OpenResult result;
 
   using Status = Ember::SaveFileStore::Status;
-  Status status = store.Open();
-  std::string why;
+  const Status status = store_.Open();
 
   if (status == Status::Fresh) return result;
 
   if (status == Status::Unreadable) {
     // Neither file parses; the store refuses writes until we decide. Keep both and start over.
-    std::optional<std::filesystem::path> kept = store.PreserveUnreadable(kUnreadableSuffix);
+    Ember::Result<std::filesystem::path> kept = store_.PreserveUnreadable(kUnreadableSuffix);
     result.outcome = OpenOutcome::StartedOver;
-    result.keptAs = kept;
-    result.writable = kept.has_value();
-    session->writable = result.writable;
     if (kept) {
+      result.keptAs = kept.value();
       Ember::Log::Errorf(
           "save file {} cannot be read, nor its backup: starting as a new player; the unreadable file "
           "is kept as {}",
-          main.string(), kept->string());
+          main.string(), kept.value().string());
     } else {
+      result.writable = Ember::Error{kept.error()};
+      writable_ = Ember::Error{kNotMovedAside};
       Ember::Log::Errorf(
           "save file {} cannot be read, nor its backup, nor moved aside: starting as a new player and "
           "saving nothing this run",
@@ -140,7 +94,9 @@ SaveManager::OpenResult SaveManager::Open(Ember::FileSystem& fs, const std::file
     return result;
   }
 
-  if (IsReadable(store, why, &session->record)) {
+  Ember::Result<std::optional<SaveData>> contents = ReadableContents(store_);
+  if (contents) {
+    record_ = std::move(contents).value();
     if (status == Status::Loaded) {
       result.outcome = OpenOutcome::Loaded;
       return result;
@@ -148,13 +104,14 @@ SaveManager::OpenResult SaveManager::Open(Ember::FileSystem& fs, const std::file
     // The store read the backup because the main file is broken or missing. A broken one is
     // kept aside before the next save would replace it.
     result.outcome = OpenOutcome::RecoveredFromBackup;
-    if (fs.Exists(main)) {
-      if (std::optional<std::filesystem::path> moved = MoveAside(fs, main, {main})) {
-        result.keptAs = *moved;
+    if (fs_.Exists(main)) {
+      if (Ember::Result<std::filesystem::path> moved = KeepAside(Ember::AsideFiles::MainOnly)) {
+        result.keptAs = moved.value();
         Ember::Log::Warningf("save file {} cannot be read: its backup is used; the unreadable file is kept as {}",
-                             main.string(), moved->string());
+                             main.string(), moved.value().string());
       } else {
-        result.writable = session->writable = false;
+        result.writable = Ember::Error{moved.error()};
+        writable_ = Ember::Error{kNotMovedAside};
         Ember::Log::Errorf(
             "save file {} cannot be read nor moved aside: its backup is used and nothing is saved "
             "this run",
@@ -163,135 +120,137 @@ SaveManager::OpenResult SaveManager::Open(Ember::FileSystem& fs, const std::file
     }
     return result;
   }
+  const std::string why = contents.error();
 
   // The file parses but is not a save of ours (wrong types, a broken record). When what the
   // store read was the main file, its backup may still be good.
   std::string backupWhy = "it is what was read";
   if (status == Status::Loaded) {
-    Ember::SaveFileStore backupStore(fs, folder, backup.filename().string());
+    Ember::SaveFileStore backupStore(fs_, folder_, store_.BackupPath().filename().string());
     const Status backupStatus = backupStore.Open();
     backupWhy = backupStatus == Status::Fresh ? "missing" : "not a readable save";
-    if ((backupStatus == Status::Loaded) && IsReadable(backupStore, backupWhy, &session->record)) {
-      std::optional<std::filesystem::path> moved = MoveAside(fs, main, {main});
+    Ember::Result<std::optional<SaveData>> backupContents =
+        backupStatus == Status::Loaded ? ReadableContents(backupStore) : Ember::Error{backupWhy};
+    if (!backupContents && backupStatus == Status::Loaded) backupWhy = backupContents.error();
+    if (backupContents) {
+      Ember::Result<std::filesystem::path> moved = KeepAside(Ember::AsideFiles::MainOnly);
       if (!moved) {
         // Nothing read can be trusted and nothing may be written over the file: a new player
         // who saves nothing this run.
-        session->useContents = false;
+        useContents_ = false;
         result.outcome = OpenOutcome::StartedOver;
-        result.writable = session->writable = false;
+        result.writable = Ember::Error{moved.error()};
+        writable_ = Ember::Error{kNotMovedAside};
         Ember::Log::Errorf(
             "save file {} cannot be read ({}) nor moved aside: starting as a new player and saving nothing this "
             "run",
             main.string(), why);
         return result;
       }
-      store.Open();  // the main name is free now: the store reads the backup
+      record_ = std::move(backupContents).value();
+      store_.Open();  // the main name is free now: the store reads the backup
       result.outcome = OpenOutcome::RecoveredFromBackup;
-      result.keptAs = *moved;
+      result.keptAs = moved.value();
       Ember::Log::Warningf("save file {} cannot be read ({}): its backup is used; the unreadable file is kept as {}",
-                           main.string(), why, moved->string());
+                           main.string(), why, moved.value().string());
       return result;
     }
   }
 
   result.outcome = OpenOutcome::StartedOver;
-  std::optional<std::filesystem::path> moved = MoveAside(fs, main, {main, backup});
+  Ember::Result<std::filesystem::path> moved = KeepAside(Ember::AsideFiles::MainAndBackup);
   if (!moved) {
-    result.writable = session->writable = false;
-    session->useContents = false;
+    result.writable = Ember::Error{moved.error()};
+    writable_ = Ember::Error{kNotMovedAside};
+    useContents_ = false;
     Ember::Log::Errorf(
         "save file {} cannot be read ({}) nor moved aside: starting as a new player and saving "
         "nothing this run",
         main.string(), why);
     return result;
   }
-  store.Open();
-  result.keptAs = *moved;
+  store_.Open();
+  result.keptAs = moved.value();
   Ember::Log::Errorf(
       "save file {} cannot be read ({}; backup: {}): starting as a new player; the unreadable file is "
       "kept as {}",
-      main.string(), why, backupWhy, moved->string());
+      main.string(), why, backupWhy, moved.value().string());
   return result;
 }
 
-void SaveManager::Close() { Current().reset(); }
-
-bool SaveManager::IsOpen() { return Current() != nullptr; }
+bool SaveManager::IsOpen() { return current_ != nullptr; }
 
 std::filesystem::path SaveManager::FilePath() {
-  return Current() ? Current()->store.MainPath() : std::filesystem::path();
+  return current_ ? current_->store_.MainPath() : std::filesystem::path();
 }
 
-Ember::SaveFileStore* SaveManager::WritableStore(std::string_view what) {
-  auto& session = Current();
-  if (!session) {
-    Ember::Log::Errorf("{} refused: no save file is open", what);
-    return nullptr;
+Ember::Result<Ember::SaveFileStore*> SaveManager::WritableStore(std::string_view what) {
+  if (!current_) return LoggedError(fmt::format("{} refused: no save file is open", what));
+  if (!current_->writable_) {
+    return LoggedError(fmt::format("save file {}: {} refused, {}", current_->store_.MainPath().string(), what,
+                                   current_->writable_.error()));
   }
-  if (!session->writable) {
-    Ember::Log::Errorf("save file {}: {} refused, the unreadable save could not be moved aside",
-                       session->store.MainPath().string(), what);
-    return nullptr;
-  }
-  return &session->store;
+  return &current_->store_;
 }
 
-void SaveManager::RememberRecord(bool saved, const SaveData& record) {
-  auto& session = Current();
+void SaveManager::RememberRecord(const Ember::Result<void>& saved, const SaveData& record) {
   if (saved) {
-    session->record = record;
+    record_ = record;
     return;
   }
   // A failed write may still have replaced the file (only its folder flush failed): the store
   // knows which record it holds.
-  session->record.reset();
-  if (std::optional<nlohmann::json> held = session->store.LoadJson(kGameDataKey)) {
-    std::string ignored;
-    session->record = SaveDataFromJson(*held, ignored);
+  record_.reset();
+  if (std::optional<nlohmann::json> held = store_.LoadJson(kGameDataKey)) {
+    if (Ember::Result<SaveData> read = SaveDataFromJson(*held)) record_ = std::move(read).value();
   }
 }
 
-bool SaveManager::SaveGameData(const SaveData& record) {
-  Ember::SaveFileStore* store = WritableStore("saving the game data");
-  if (!store) return false;
-  const bool saved = store->Save(kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record)));
-  RememberRecord(saved, record);
+Ember::Result<void> SaveManager::SaveGameData(const SaveData& record) {
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game data");
+  if (!store) return Ember::Error{store.error()};
+  Ember::Result<void> saved = store.value()->Save(kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record)));
+  current_->RememberRecord(saved, record);
   return saved;
 }
 
-bool SaveManager::SaveCurrency(int coin, int develop) {
-  Ember::SaveFileStore* store = WritableStore("saving the currencies");
-  return store && store->SaveMany({{kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
+Ember::Result<void> SaveManager::SaveCurrency(int coin, int develop) {
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the currencies");
+  if (!store) return Ember::Error{store.error()};
+  return store.value()->SaveMany({{kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
 }
 
-bool SaveManager::SaveAll(const SaveData& record, int coin, int develop) {
-  Ember::SaveFileStore* store = WritableStore("saving the game");
-  if (!store) return false;
-  const bool saved = store->SaveMany({{kGoldCoinKey, coin},
-                                      {kDevelopPointKey, develop},
-                                      {kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record))}});
-  RememberRecord(saved, record);
+Ember::Result<void> SaveManager::SaveAll(const SaveData& record, int coin, int develop) {
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game");
+  if (!store) return Ember::Error{store.error()};
+  // Built by moves: a braced list would copy the record once more.
+  std::vector<Ember::SaveEntry> entries;
+  entries.reserve(3);
+  entries.push_back({kGoldCoinKey, coin});
+  entries.push_back({kDevelopPointKey, develop});
+  entries.push_back({kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record))});
+  Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
+  current_->RememberRecord(saved, record);
   return saved;
 }
 
-bool SaveManager::DeleteGameData() {
-  auto& session = Current();
-  if (!session) {
-    Ember::Log::Errorf("deleting the save refused: no save file is open");
-    return false;
-  }
-  if (!session->store.DeleteFile()) return false;
+void SaveManager::KeepUntouched(std::string why) {
+  if (current_) current_->writable_ = Ember::Error{std::move(why)};
+}
+
+Ember::Result<void> SaveManager::DeleteGameData() {
+  if (!current_) return LoggedError("deleting the save refused: no save file is open");
+  if (Ember::Result<void> deleted = current_->store_.DeleteFile(); !deleted) return deleted;
   // The player chose to drop whatever was there, unreadable files included.
-  session->writable = true;
-  session->useContents = true;
-  session->record.reset();
-  return true;
+  current_->writable_ = {};
+  current_->useContents_ = true;
+  current_->record_.reset();
+  return {};
 }
 
 std::optional<SaveManager::SaveData> SaveManager::LoadGameData() {
-  auto& session = Current();
-  if (!session || !session->useContents) return std::nullopt;
-  return session->record;
+  if (!current_ || !current_->useContents_) return std::nullopt;
+  return current_->record_;
 }
 
 namespace {
@@ -305,13 +264,11 @@ int LoadCurrency(const Ember::SaveFileStore& store, const char* key) {
 }  // namespace
 
 int SaveManager::LoadGoldCoin() {
-  auto& session = Current();
-  return session && session->useContents ? LoadCurrency(session->store, kGoldCoinKey) : 0;
+  return current_ && current_->useContents_ ? LoadCurrency(current_->store_, kGoldCoinKey) : 0;
 }
 
 int SaveManager::LoadDevelopPoint() {
-  auto& session = Current();
-  return session && session->useContents ? LoadCurrency(session->store, kDevelopPointKey) : 0;
+  return current_ && current_->useContents_ ? LoadCurrency(current_->store_, kDevelopPointKey) : 0;
 }
 
 }  // namespace Vesmark

@@ -3,8 +3,11 @@
 //   "GameData"      the SaveData record below (a JSON document read with a fixed schema),
 //   "GoldCoin"      gold, an int,
 //   "DevelopPoint"  development points, an int.
-// SaveManager is a static wrapper over the one file the game uses, opened once at start-up
-// (Open) with the data folder; tests open one in a temporary folder.
+// A SaveManager object is the open save file: the application makes one at start-up with the
+// data folder (a test, in a temporary folder) and the game reaches it through the static
+// operations below while it lives. It registers itself when made and unregisters when
+// destroyed, so nothing stays open after its owner is gone; making a second one while one lives
+// is a bug of ours (asserts).
 //
 // Opening never loses a save silently. When the file (or the record in it) cannot be read, the
 // store's backup is used if it reads; otherwise the game starts as a new player. Either way the
@@ -15,12 +18,12 @@
 // and SaveAll puts the record and both currencies into one replacement, so after a crash the file
 // holds all three from the same moment.
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/store/FileSystem.h"
 #include "engine/store/SaveFileStore.h"
 #include "game/core/config/ConfigEnums.h"
@@ -157,26 +160,37 @@ class SaveManager {
     OpenOutcome outcome = OpenOutcome::Fresh;
     // Where the unreadable main file (or, when only the backup was broken, the backup) went.
     std::optional<std::filesystem::path> keptAs;
-    // False when an unreadable file could not be moved aside: nothing is written this run.
-    bool writable = true;
+    // Fails, saying why, when an unreadable file could not be moved aside: nothing is written
+    // this run.
+    Ember::Result<void> writable;
   };
 
-  // Opens `<folder>/save.json` through `fs` (kept by reference until Close) and makes it the
-  // game's save file, recovering as described above. Opening again replaces the previous one.
-  static OpenResult Open(Ember::FileSystem& fs, const std::filesystem::path& folder);
-  static void Close();
+  // Opens `<folder>/save.json` through `fs` (kept by reference while this object lives) and
+  // makes it the game's save file until this object is destroyed, recovering as described above.
+  SaveManager(Ember::FileSystem& fs, const std::filesystem::path& folder);
+  ~SaveManager();
+  SaveManager(const SaveManager&) = delete;
+  SaveManager& operator=(const SaveManager&) = delete;
+
+  // How the open went.
+  const OpenResult& Opened() const { return opened_; }
+
+  // The game's save file, from anywhere:
   static bool IsOpen();
   static std::filesystem::path FilePath();  // empty when not open
 
-  // Each write returns whether it reached the disk (failures are logged, the file keeps its
-  // previous contents). Without an open file they log an error and do nothing.
-  static bool SaveGameData(const SaveData& record);
+  // Each write succeeds when it reached the disk; a failure is logged and its line is the error,
+  // and the file keeps its previous contents. Without an open file they refuse.
+  static Ember::Result<void> SaveGameData(const SaveData& record);
   // "GoldCoin" then "DevelopPoint", in one replacement.
-  static bool SaveCurrency(int coin, int develop);
+  static Ember::Result<void> SaveCurrency(int coin, int develop);
   // The record and both currencies in one replacement.
-  static bool SaveAll(const SaveData& record, int coin, int develop);
+  static Ember::Result<void> SaveAll(const SaveData& record, int coin, int develop);
   // Removes the save and its backup (not files kept aside).
-  static bool DeleteGameData();
+  static Ember::Result<void> DeleteGameData();
+  // Leaves the file as it is for the rest of this run: every later write is refused, the refusal
+  // naming `why`. For a run that must not touch a save it cannot judge.
+  static void KeepUntouched(std::string why);
 
   // The record under "GameData", or none when the key is absent.
   static std::optional<SaveData> LoadGameData();
@@ -185,12 +199,24 @@ class SaveManager {
   static int LoadDevelopPoint();
 
  private:
-  struct Session;
-  static std::unique_ptr<Session>& Current();
-  // The open store when writes are allowed; otherwise none, with a line naming `what`.
-  static Ember::SaveFileStore* WritableStore(std::string_view what);
+  OpenResult Recover();
+  // Moves the files aside under kUnreadableSuffix; the error is logged.
+  Ember::Result<std::filesystem::path> KeepAside(Ember::AsideFiles which);
+  // The open store when writes are allowed; otherwise the refusal naming `what`, logged.
+  static Ember::Result<Ember::SaveFileStore*> WritableStore(std::string_view what);
   // Keeps the record the file now holds for LoadGameData.
-  static void RememberRecord(bool saved, const SaveData& record);
+  void RememberRecord(const Ember::Result<void>& saved, const SaveData& record);
+
+  static inline SaveManager* current_ = nullptr;
+
+  Ember::FileSystem& fs_;
+  std::filesystem::path folder_;
+  Ember::SaveFileStore store_;
+  Ember::Result<void> writable_;  // fails when nothing may be written, saying why
+  bool useContents_ = true;       // false when what the store holds is not a save we can read
+  // The record under "GameData" as last read or written, so a load does not parse it again.
+  std::optional<SaveData> record_;
+  OpenResult opened_;
 };
 
 }  // namespace Vesmark

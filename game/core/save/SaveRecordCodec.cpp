@@ -6,82 +6,18 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "game/core/save/SaveRecordFields.h"
 
 namespace Vesmark {
 
 namespace {
 
 using json = nlohmann::json;
-using SM = SaveManager;
-
-// Each record's fields, listed once for both directions, in the record's declaration order.
-// `r` is never changed by the writing visitor; the lists take a non-const record so one list
-// serves the reader too.
-#define VISIT(field) v(#field, r.field)
-
-template <typename V>
-void Fields(V& v, TIME& r) {
-  VISIT(year), VISIT(month), VISIT(day), VISIT(hour), VISIT(minute), VISIT(second);
-}
-template <typename V>
-void Fields(V& v, WeaponUpgradeItem& r) {
-  VISIT(upgradeType), VISIT(upgradeItemLv);
-}
-template <typename V>
-void Fields(V& v, LogData& r) {
-  VISIT(weekId), VISIT(oneWeekLogState);
-}
-template <typename V>
-void Fields(V& v, ChallengeLevelArea& r) {
-  VISIT(areaIndex), VISIT(levelPassStateList), VISIT(getBonusStateList);
-}
-template <typename V>
-void Fields(V& v, SM::SavePlayerWeaponData& r) {
-  VISIT(weaponID), VISIT(upgradeItemLvList), VISIT(weaponStarLv), VISIT(magazineCapacityRandom),
-      VISIT(shotOffsetRandom), VISIT(reloadTimeRandom), VISIT(fireIntervalRandom), VISIT(bulletPerShotRandom),
-      VISIT(crossHairSizeRandom), VISIT(crossHairExpandAmountRandom), VISIT(bulletDamageRandom);
-}
-template <typename V>
-void Fields(V& v, SM::SavePlayerEquipData& r) {
-  VISIT(equipmentID), VISIT(rarityUpgradeLv);
-}
-template <typename V>
-void Fields(V& v, SM::SavePlayerFragmentData& r) {
-  VISIT(fragmentID), VISIT(fragmentCount);
-}
-template <typename V>
-void Fields(V& v, SM::SavePlayerVehicleData& r) {
-  VISIT(vehicleDataId), VISIT(weaponSlotLv), VISIT(weaponSlotList), VISIT(equipSlotLv), VISIT(attributeLv),
-      VISIT(curHp), VISIT(equipWeaponList), VISIT(equipEquipmentList);
-}
-template <typename V>
-void Fields(V& v, SM::SaveDailyShopItem& r) {
-  VISIT(itemType), VISIT(buyMode), VISIT(everyDayAdCount), VISIT(itemCount), VISIT(minDiscount), VISIT(maxDiscount),
-      VISIT(currentName), VISIT(restAdCount), VISIT(currentDiscount), VISIT(currentPrice), VISIT(isBuy),
-      VISIT(itemDataId), VISIT(equipType);
-}
-template <typename V>
-void Fields(V& v, SM::SaveData& r) {
-  VISIT(versionId), VISIT(isFirstEnterGame), VISIT(firstLogInTime), VISIT(lastLogInTime), VISIT(logInTime);
-  VISIT(weekID), VISIT(dayID), VISIT(logDataStateList), VISIT(curWeekBonusIndex), VISIT(curOffshoreCoin);
-  VISIT(curHangUpCoin), VISIT(chapterBonusGetStateList), VISIT(enableSound), VISIT(enableHaptic);
-  VISIT(enabledGreenScreen), VISIT(qualityLevel), VISIT(currentAreaIndex), VISIT(currentLevelIndex);
-  VISIT(passAreaIndex), VISIT(passLevelIndex), VISIT(challengeLevelAreaList), VISIT(endlessKillNum);
-  VISIT(gotEndlessBonusNum), VISIT(currentVehicleIndex), VISIT(playerVehicleList), VISIT(playerWeaponList);
-  VISIT(playerEquipList), VISIT(playerFragmentList), VISIT(curDrawPoolID), VISIT(curTotalDrawCount);
-  VISIT(smallDrawCount), VISIT(bigDrawCount), VISIT(giftBagBuyCountList), VISIT(dailyShopItemList);
-  VISIT(dollarItemADCountList), VISIT(noviceGuideState), VISIT(newVehicleGuide), VISIT(fixVehicleGuide);
-  VISIT(unlockOffshore);
-}
-
-#undef VISIT
-
-template <typename T>
-concept Record = requires(T& r, int& v) {
-  Fields(v, r);
-};
+using SaveFields::Record;
 
 // --- writing ---
 
@@ -102,27 +38,10 @@ json ToJson(const std::optional<T>& v);
 template <Record R>
 json ToJson(const R& record);
 
-// The top-level record: an object by field name.
-struct NamedWriter {
-  json& out;
-  template <typename T>
-  void operator()(const char* name, const T& value) {
-    out[name] = ToJson(value);
-  }
-};
-
-// A nested record: an array of its fields in declaration order.
-struct PositionalWriter {
-  json& out;
-  template <typename T>
-  void operator()(const char*, const T& value) {
-    out.push_back(ToJson(value));
-  }
-};
-
 template <typename T>
 json ToJson(const std::vector<T>& list) {
   json array = json::array();
+  array.get_ref<json::array_t&>().reserve(list.size());
   for (const auto& item : list) array.push_back(ToJson(static_cast<const T&>(item)));
   return array;
 }
@@ -132,11 +51,12 @@ json ToJson(const std::optional<T>& v) {
   return v ? ToJson(*v) : json(nullptr);
 }
 
+// A nested record: an array of its fields in declaration order.
 template <Record R>
 json ToJson(const R& record) {
   json out = json::array();
-  PositionalWriter writer{out};
-  Fields(writer, const_cast<R&>(record));  // the writer only reads
+  out.get_ref<json::array_t&>().reserve(SaveFields::kFieldCount<R>);
+  SaveFields::ForEach<R>([&](const auto& field) { out.push_back(ToJson(record.*field.saved)); });
   return out;
 }
 
@@ -147,6 +67,26 @@ struct Problem {
   bool Failed() const { return !why.empty(); }
 };
 
+// Where a value sits in the record, e.g. "playerVehicleList[2].equipWeaponList[0].weaponID".
+// Written out only for an error: building the text for every value would cost more than reading
+// the whole record.
+struct Where {
+  const Where* parent = nullptr;
+  const char* field = nullptr;  // null: the item `index` of the parent's list
+  std::size_t index = 0;
+
+  std::string Text() const {
+    std::string text = parent ? parent->Text() : std::string();
+    if (field) {
+      if (parent) text += '.';
+      text += field;
+    } else {
+      text += fmt::format("[{}]", index);
+    }
+    return text;
+  }
+};
+
 std::string Shown(const json& v) {
   std::string text = v.dump();
   constexpr std::size_t kMax = 60;
@@ -154,136 +94,106 @@ std::string Shown(const json& v) {
   return text;
 }
 
-bool Fail(Problem& p, const std::string& path, std::string_view expected, const json& found) {
-  if (!p.Failed()) p.why = fmt::format("{}: expected {}, found {}", path, expected, Shown(found));
+bool Fail(Problem& p, const Where& at, std::string_view expected, const json& found) {
+  if (!p.Failed()) p.why = fmt::format("{}: expected {}, found {}", at.Text(), expected, Shown(found));
   return false;
 }
 
 template <std::integral I>
-bool ReadInteger(const json& v, const std::string& path, I& out, Problem& p) {
+bool ReadInteger(const json& v, const Where& at, I& out, Problem& p) {
   constexpr auto kMin = static_cast<std::int64_t>(std::numeric_limits<I>::min());
   constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<I>::max());
-  const auto expected = fmt::format("an integer from {} to {}", kMin, kMax);
-  if (!v.is_number_integer()) return Fail(p, path, expected, v);
-  if (v.is_number_unsigned()) {
-    if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) return Fail(p, path, expected, v);
-  } else {
-    const auto n = v.get<std::int64_t>();
-    if (n < kMin || n > kMax) return Fail(p, path, expected, v);
-  }
+  const bool fits = v.is_number_integer() &&
+                    (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                                            : v.get<std::int64_t>() >= kMin && v.get<std::int64_t>() <= kMax);
+  if (!fits) return Fail(p, at, fmt::format("an integer from {} to {}", kMin, kMax), v);
   out = static_cast<I>(v.get<std::int64_t>());
   return true;
 }
 
-bool Read(const json& v, const std::string& path, std::int16_t& out, Problem& p) {
-  return ReadInteger(v, path, out, p);
-}
-bool Read(const json& v, const std::string& path, int& out, Problem& p) { return ReadInteger(v, path, out, p); }
+bool Read(const json& v, const Where& at, std::int16_t& out, Problem& p) { return ReadInteger(v, at, out, p); }
+bool Read(const json& v, const Where& at, int& out, Problem& p) { return ReadInteger(v, at, out, p); }
 
-bool Read(const json& v, const std::string& path, float& out, Problem& p) {
-  if (!v.is_number()) return Fail(p, path, "a number", v);
+bool Read(const json& v, const Where& at, float& out, Problem& p) {
+  if (!v.is_number()) return Fail(p, at, "a number", v);
   const auto f = static_cast<float>(v.get<double>());
-  if (!std::isfinite(f)) return Fail(p, path, "a number within the float range", v);
+  if (!std::isfinite(f)) return Fail(p, at, "a number within the float range", v);
   out = f;
   return true;
 }
 
-bool Read(const json& v, const std::string& path, bool& out, Problem& p) {
-  if (!v.is_boolean()) return Fail(p, path, "true or false", v);
+bool Read(const json& v, const Where& at, bool& out, Problem& p) {
+  if (!v.is_boolean()) return Fail(p, at, "true or false", v);
   out = v.get<bool>();
   return true;
 }
 
-bool Read(const json& v, const std::string& path, std::string& out, Problem& p) {
-  if (!v.is_string()) return Fail(p, path, "a text", v);
+bool Read(const json& v, const Where& at, std::string& out, Problem& p) {
+  if (!v.is_string()) return Fail(p, at, "a text", v);
   out = v.get<std::string>();
   return true;
 }
 
 template <NamedEnum E>
-bool Read(const json& v, const std::string& path, E& out, Problem& p) {
+bool Read(const json& v, const Where& at, E& out, Problem& p) {
   int n = 0;
-  if (!v.is_number_integer() || !ReadInteger(v, path, n, p) || n < 0 || n >= EnumCount<E>()) {
-    return Fail(p, path, fmt::format("a {} value from 0 to {}", EnumInfo<E>::typeName, EnumCount<E>() - 1), v);
+  if (!v.is_number_integer() || !ReadInteger(v, at, n, p) || n < 0 || n >= EnumCount<E>()) {
+    return Fail(p, at, fmt::format("a {} value from 0 to {}", EnumInfo<E>::typeName, EnumCount<E>() - 1), v);
   }
   out = static_cast<E>(n);
   return true;
 }
 
 template <typename T>
-bool Read(const json& v, const std::string& path, std::vector<T>& out, Problem& p);
+bool Read(const json& v, const Where& at, std::vector<T>& out, Problem& p);
 template <typename T>
-bool Read(const json& v, const std::string& path, std::optional<T>& out, Problem& p);
+bool Read(const json& v, const Where& at, std::optional<T>& out, Problem& p);
 template <Record R>
-bool Read(const json& v, const std::string& path, R& out, Problem& p);
-
-struct NamedReader {
-  const json& object;
-  Problem& p;
-  template <typename T>
-  void operator()(const char* name, T& value) {
-    if (p.Failed()) return;
-    auto it = object.find(name);
-    if (it == object.end()) {
-      p.why = fmt::format("{}: missing", name);
-      return;
-    }
-    Read(*it, name, value, p);
-  }
-};
-
-// Reads the fields of a nested record from its array, one position per field; the error path
-// still names the field.
-struct PositionalReader {
-  const json& array;
-  const std::string& path;
-  Problem& p;
-  std::size_t next = 0;
-  template <typename T>
-  void operator()(const char* name, T& value) {
-    const std::size_t index = next++;
-    if (p.Failed()) return;
-    const std::string at = fmt::format("{}.{}", path, name);
-    if (index >= array.size()) {
-      p.why = fmt::format("{}: missing (the record has {} fields)", at, array.size());
-      return;
-    }
-    Read(array[index], at, value, p);
-  }
-};
+bool Read(const json& v, const Where& at, R& out, Problem& p);
 
 template <typename T>
-bool Read(const json& v, const std::string& path, std::vector<T>& out, Problem& p) {
-  if (!v.is_array()) return Fail(p, path, "a list", v);
+bool Read(const json& v, const Where& at, std::vector<T>& out, Problem& p) {
+  if (!v.is_array()) return Fail(p, at, "a list", v);
   out.clear();
   out.reserve(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     T item{};
-    if (!Read(v[i], fmt::format("{}[{}]", path, i), item, p)) return false;
+    if (!Read(v[i], Where{&at, nullptr, i}, item, p)) return false;
     out.push_back(std::move(item));
   }
   return true;
 }
 
 template <typename T>
-bool Read(const json& v, const std::string& path, std::optional<T>& out, Problem& p) {
+bool Read(const json& v, const Where& at, std::optional<T>& out, Problem& p) {
   if (v.is_null()) {
     out.reset();
     return true;
   }
   T value{};
-  if (!Read(v, path, value, p)) return false;
+  if (!Read(v, at, value, p)) return false;
   out = std::move(value);
   return true;
 }
 
+// A nested record from its array, one position per field; the error path still names the field.
 template <Record R>
-bool Read(const json& v, const std::string& path, R& out, Problem& p) {
-  if (!v.is_array()) return Fail(p, path, "a list of the record's fields", v);
-  PositionalReader reader{v, path, p};
-  Fields(reader, out);
-  if (!p.Failed() && reader.next != v.size()) {
-    p.why = fmt::format("{}: has {} fields, expected {}", path, v.size(), reader.next);
+bool Read(const json& v, const Where& at, R& out, Problem& p) {
+  if (!v.is_array()) return Fail(p, at, "a list of the record's fields", v);
+  std::size_t index = 0;
+  SaveFields::ForEach<R>([&](const auto& field) {
+    const std::size_t position = index++;
+    if (p.Failed()) return;
+    const Where fieldAt{&at, field.name};
+    if (position >= v.size()) {
+      p.why = fmt::format("{}: missing (the record has {} fields)", fieldAt.Text(), v.size());
+      return;
+    }
+    Read(v[position], fieldAt, out.*field.saved, p);
+  });
+  constexpr std::size_t kExpected = SaveFields::kFieldCount<R>;
+  if (!p.Failed() && v.size() != kExpected) {
+    p.why = fmt::format("{}: has {} fields, expected {}", at.Text(), v.size(), kExpected);
   }
   return !p.Failed();
 }
@@ -291,26 +201,29 @@ bool Read(const json& v, const std::string& path, R& out, Problem& p) {
 }  // namespace
 
 json SaveDataToJson(const SaveManager::SaveData& record) {
+  // The top-level record: an object by field name.
   json out = json::object();
-  NamedWriter writer{out};
-  Fields(writer, const_cast<SaveManager::SaveData&>(record));  // the writer only reads
+  SaveFields::ForEach<SaveManager::SaveData>([&](const auto& field) { out[field.name] = ToJson(record.*field.saved); });
   return out;
 }
 
-std::optional<SaveManager::SaveData> SaveDataFromJson(const json& document, std::string& why) {
-  Problem problem;
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document) {
+  Problem p;
   if (!document.is_object()) {
-    Fail(problem, "GameData", "an object", document);
-    why = problem.why;
-    return std::nullopt;
+    Fail(p, Where{nullptr, "GameData"}, "an object", document);
+    return Ember::Error{p.why};
   }
   SaveManager::SaveData record;
-  NamedReader reader{document, problem};
-  Fields(reader, record);
-  if (problem.Failed()) {
-    why = problem.why;
-    return std::nullopt;
-  }
+  SaveFields::ForEach<SaveManager::SaveData>([&](const auto& field) {
+    if (p.Failed()) return;
+    auto it = document.find(field.name);
+    if (it == document.end()) {
+      p.why = fmt::format("{}: missing", field.name);
+      return;
+    }
+    Read(*it, Where{nullptr, field.name}, record.*field.saved, p);
+  });
+  if (p.Failed()) return Ember::Error{std::move(p.why)};
   return record;
 }
 

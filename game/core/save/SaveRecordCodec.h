@@ -1,5 +1,6 @@
 #pragma once
-// The "GameData" record as JSON: an object with the record's 39 fields by name. The records
+// The "GameData" record as JSON: an object with the record's 39 fields by name (the field lists
+// are in SaveRecordFields.h). The records
 // nested in it (stamps, upgrade lines, owned items, vehicles, offers, sign-in weeks, challenge
 // areas) are arrays of their fields in declaration order, because a late-game save holds
 // hundreds of them and repeating every field name made a save about twice as slow.
@@ -15,17 +16,16 @@
 // fields than it has. Unknown top-level fields are ignored. A rejected record counts as an
 // unreadable save: taking part of it could mix progress from different moments.
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
 
+#include "engine/core/Result.h"
 #include "game/core/save/SaveManager.h"
 
 namespace Vesmark {
 
 nlohmann::json SaveDataToJson(const SaveManager::SaveData& record);
 
-// The record, or none with `why` naming the field path and what is wrong with it, for example
+// The record, or an error naming the field path and what is wrong with it, for example
 // "playerVehicleList[2].equipWeaponList[0].weaponID: expected an integer, found \"7\"".
-std::optional<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document, std::string& why);
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document);
 
 }  // namespace Vesmark

@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the foundation helpers' scene component (ColliderTriggerEventReceiver) with the
-// content loader.
+// Registration of the foundation helpers' components (ColliderTriggerEventReceiver, and the pool
+// service PoolManager its template carries) with the content loader.
 namespace Ember {
 class ComponentRegistry;
 }

@@ -81,6 +81,7 @@ void FXUtils::Start() {
 }
 
 void FXUtils::OnEnable() {
+  handedBack_ = false;
   if (!setUp_) return;  // the first life begins with Start
   autoDestroyTimer = 0;
   enableAutoEnable = authored_.enableAutoEnable;
@@ -170,7 +171,9 @@ void FXUtils::ApplyAlpha(float a) {
 void FXUtils::DestroyFX() {
   SetIsPlaying(false);
   if (isDynamicParticle) RestoreParticles();
-  ReturnToPool(GetGameObject(), autoDestroyDelay, pool_);
+  if (handedBack_) return;
+  handedBack_ = true;
+  ReturnToPool(GetGameObject(), autoDestroyDelay);
 }
 
 // The projectile scaled the effect through the particle systems' runtime multipliers, which

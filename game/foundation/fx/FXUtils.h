@@ -33,7 +33,6 @@ class GameObject;
 class Image;
 class Light;
 class MeshRenderer;
-class ObjectPool;
 class ParticleSystem;
 }  // namespace Ember
 
@@ -99,7 +98,8 @@ class FXUtils : public Ember::Component {
   // The multipliers a projectile applied to this effect's particles (restored by DestroyFX).
   void SetDynamicParticle(float scale, float count, float speed);
   // Ends the effect: stops it, undoes the particle scaling and returns the object to its pool
-  // after autoDestroyDelay seconds.
+  // after autoDestroyDelay seconds. An effect is handed back once per life: a second end (its
+  // lifetime and a caller both ending it) stops it again but returns nothing.
   void DestroyFX();
 
   void OnEnable() override;
@@ -125,7 +125,7 @@ class FXUtils : public Ember::Component {
   float spriteBase_ = 1;
   float imageBase_ = 1;
   float lightBase_ = 1;
-  Ember::Ref<Ember::ObjectPool> pool_;
+  bool handedBack_ = false;  // this life's return is done or scheduled
 };
 
 }  // namespace Vesmark

@@ -11,6 +11,7 @@
 #include "game/foundation/sdk/SDKManager.h"
 #include "game/foundation/ui/UIButton.h"
 #include "game/foundation/ui/UIPage.h"
+#include "game/foundation/ui/UIPopTip.h"
 
 namespace Vesmark {
 
@@ -18,6 +19,11 @@ namespace {
 
 void SetObjectActive(const Ember::Component* c, bool active) {
   if (c) c->GetGameObject().SetActive(active);
+}
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
 }
 
 }  // namespace
@@ -30,6 +36,8 @@ void OpenManager::Fields(Ember::FieldList<OpenManager>& f) {
   f.Add("barMask", &OpenManager::barMask);
   f.Add("agreeButton", &OpenManager::agreeButton);
   f.Add("refuseButton", &OpenManager::refuseButton);
+  f.Add("loginFailTip", &OpenManager::loginFailTip);
+  f.Add("loginFailText", &OpenManager::loginFailText);
 }
 
 bool OpenManager::IsUserAgreed() const {
@@ -63,6 +71,7 @@ void OpenManager::Awake() {
   check(static_cast<bool>(barMask), "barMask");
   check(static_cast<bool>(agreeButton), "agreeButton");
   check(static_cast<bool>(refuseButton), "refuseButton");
+  check(static_cast<bool>(loginFailTip), "loginFailTip");
 
   SetObjectActive(privacyDialog.Get(), false);
   SetObjectActive(mainArea.Get(), false);
@@ -134,6 +143,17 @@ void OpenManager::OnLoginSuccess() {
 void OpenManager::OnLoginFail() {
   SetObjectActive(loginButton.Get(), true);
   SetObjectActive(barBorder.Get(), false);
+  // A refusal with a code carries the store's reason; the player should read it, not only the log.
+  if (auto failure = SDKManager::Instance().LastLoginFailure()) ShowLoginFailTip(failure->code, failure->message);
+}
+
+void OpenManager::ShowLoginFailTip(int code, const std::string& message) {
+  if (!loginFailTip) return;  // Awake named the missing field
+  std::string text = loginFailText.empty() ? std::string("{1}") : loginFailText;
+  // The code first: a message that happens to hold "{0}" stays as the store wrote it.
+  ReplaceAll(text, "{0}", std::to_string(code));
+  ReplaceAll(text, "{1}", message);
+  loginFailTip->AddPureText(std::move(text));
 }
 
 Ember::Routine OpenManager::IE_LoadStartScene(std::shared_ptr<Ember::AsyncOperation> load) {

@@ -5,11 +5,13 @@
 //
 // hidden -> main area appearing -> (no consent yet) privacy dialog -> login button -> logging in
 // (bar frame shown) -> loading the start scene (bar filling) -> replaced by the start scene.
-// A failed login returns to the login button; two store codes end the app instead (the SDK's).
+// A failed login returns to the login button and tells the player why in a tip (the store's
+// message in the scene's wording); two store codes end the app instead (the SDK's).
 //
 // The login answers arrive on the store's thread; the SDK hands them to the main loop, and they
 // hold this component weakly, so an answer that comes after the scene is gone touches nothing.
 #include <memory>
+#include <string>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/object/Component.h"
@@ -25,6 +27,7 @@ namespace Vesmark {
 
 class UIButton;
 class UIPage;
+class UIPopTip;
 
 class OpenManager : public Ember::Component {
   EMBER_COMPONENT(OpenManager)
@@ -45,6 +48,10 @@ class OpenManager : public Ember::Component {
   // The dialog's two buttons, wired to Agreed and DisAgreed when the scene is created.
   Ember::Ref<UIButton> agreeButton;
   Ember::Ref<UIButton> refuseButton;
+  // Where a failed login tells the player why, and how it says it: "{0}" stands for the store's
+  // code and "{1}" for its message; empty shows the message alone.
+  Ember::Ref<UIPopTip> loginFailTip;
+  std::string loginFailText;
 
   // True exactly when the stored preference is 1; nothing stored reads as 0. Writing keeps 1 or
   // 0 in the preferences file at once.
@@ -63,6 +70,7 @@ class OpenManager : public Ember::Component {
  private:
   void OnLoginSuccess();
   void OnLoginFail();
+  void ShowLoginFailTip(int code, const std::string& message);
   Ember::Routine IE_LoadStartScene(std::shared_ptr<Ember::AsyncOperation> load);
   void SetFill(float amount);
 };

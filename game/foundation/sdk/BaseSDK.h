@@ -3,6 +3,7 @@
 // reports (which this build's store implementation ignores). Callers reach the implementation
 // through SDKManager::Instance().
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Vesmark {
@@ -24,6 +25,13 @@ class BaseSDK {
 
   // Where gold was spent, for the analytics report.
   enum class GoldCostPlace { oneDraw = 0, tenDraw = 1, dailyShop = 2, goldShop = 3, fixVehicle = 4 };
+
+  // Why the store refused the last login with a code the game survives, for the tip the
+  // opening scene shows the player.
+  struct LoginFailure {
+    int code = 0;
+    std::string message;
+  };
 
   virtual ~BaseSDK() = default;
 
@@ -54,6 +62,10 @@ class BaseSDK {
   // No other ad formats are used.
   virtual void ShowInterstitial() = 0;
   virtual void ShowBanner() = 0;
+
+  // The refusal behind the last `fail` of Initialize; none when the last login has not failed
+  // with a code (or an implementation keeps none).
+  virtual std::optional<LoginFailure> LastLoginFailure() const { return std::nullopt; }
 };
 
 }  // namespace Vesmark

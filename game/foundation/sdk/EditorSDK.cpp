@@ -9,34 +9,36 @@ void EditorSDK::Initialize(Action, Action) { Ember::Log::Info("EditorSDK Initial
 void EditorSDK::LoadADs() { Ember::Log::Info("EditorSDK LoadADs"); }
 
 void EditorSDK::ShowRewardedVideo(Placement placement, Action action) {
-  Ember::Log::Infof("播放激励广告 {}", static_cast<int>(placement));
+  Ember::Log::Infof("EditorSDK ShowRewardedVideo {}", static_cast<int>(placement));
   if (action) action();
 }
 
 void EditorSDK::GameStart(const std::string& mainLevelId, const std::string& challengeLvId,
                           const std::string& weaponId1, const std::string& weaponId2, const std::string& weaponId3,
                           const std::string& playerId, const std::string& time) {
-  Ember::Log::Infof("游戏开始 {} {} {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2, weaponId3,
-                    playerId, time);
+  Ember::Log::Infof("EditorSDK GameStart {} {} {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2,
+                    weaponId3, playerId, time);
 }
 
 void EditorSDK::LevelFailed(const std::string& mainLevelId, const std::string& challengeLvId,
                             const std::string& weaponId1, const std::string& weaponId2, const std::string& weaponId3) {
-  Ember::Log::Infof("关卡失败 {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2, weaponId3);
+  Ember::Log::Infof("EditorSDK LevelFailed {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2,
+                    weaponId3);
 }
 
 void EditorSDK::LevelVictory(const std::string& mainLevelId, const std::string& challengeLvId,
                              const std::string& weaponId1, const std::string& weaponId2, const std::string& weaponId3) {
-  Ember::Log::Infof("关卡胜利 {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2, weaponId3);
+  Ember::Log::Infof("EditorSDK LevelVictory {} {} {} {} {}", mainLevelId, challengeLvId, weaponId1, weaponId2,
+                    weaponId3);
 }
 
 void EditorSDK::SpendMoney(const std::string& placeId, const std::string& money, const std::string& playerId,
                            const std::string& time) {
-  Ember::Log::Infof("花费金币 {} {} {} {}", placeId, money, playerId, time);
+  Ember::Log::Infof("EditorSDK SpendMoney {} {} {} {}", placeId, money, playerId, time);
 }
 
 void EditorSDK::CompleteTutorial(const std::string& playerId, const std::string& time) {
-  Ember::Log::Infof("完成教学关卡 {} {}", playerId, time);
+  Ember::Log::Infof("EditorSDK CompleteTutorial {} {}", playerId, time);
 }
 
 bool EditorSDK::IsRewardVideoReady() {

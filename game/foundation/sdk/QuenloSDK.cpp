@@ -1,5 +1,7 @@
 #include "game/foundation/sdk/QuenloSDK.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/runtime/Engine.h"
@@ -11,10 +13,12 @@ namespace Vesmark {
 class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
                                      public std::enable_shared_from_this<QuenloSDK::AuthListenerProxy> {
  public:
-  AuthListenerProxy(Ember::Engine& engine, std::weak_ptr<bool> sdkAlive, Action success, Action fail, Action initad)
+  AuthListenerProxy(QuenloSDK& sdk, Ember::Engine& engine, std::weak_ptr<bool> sdkAlive, Action success, Action fail,
+                    Action initad)
       : success(std::move(success)),
         fail(std::move(fail)),
         initad(std::move(initad)),
+        sdk_(sdk),
         engine_(engine),
         mainLoop_(engine.GetModule<Ember::MainLoopQueue>()),
         sdkAlive_(std::move(sdkAlive)) {}
@@ -26,7 +30,7 @@ class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
         if (fail) fail();
         return;
       }
-      Ember::Log::Info("防沉迷认证成功 User: " + *user);
+      Ember::Log::Info("store login verified the player, User: " + *user);
       if (initad) initad();
       if (success) success();
     });
@@ -40,6 +44,7 @@ class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
         return;
       }
       Ember::Log::Warningf("Code: {0} Message: {1}", code, message);
+      sdk_.lastLoginFailure_ = LoginFailure{code, message};
       if (fail) fail();
     });
   }
@@ -57,6 +62,7 @@ class QuenloSDK::AuthListenerProxy : public Ember::StoreLoginListener,
       effect();
     });
   }
+  QuenloSDK& sdk_;  // reached only from posted effects, which check that it lives
   Ember::Engine& engine_;
   Ember::MainLoopQueue& mainLoop_;  // found on the main thread: the service thread only posts
   std::weak_ptr<bool> sdkAlive_;
@@ -68,9 +74,10 @@ QuenloSDK::QuenloSDK(Ember::Engine& engine, SDKSettings settings)
 QuenloSDK::~QuenloSDK() = default;
 
 void QuenloSDK::Initialize(Action success, Action fail) {
+  lastLoginFailure_.reset();
   InitializeAdMediation();
-  auto proxy =
-      std::make_shared<AuthListenerProxy>(engine_, alive_, std::move(success), std::move(fail), [this] { LoadADs(); });
+  auto proxy = std::make_shared<AuthListenerProxy>(*this, engine_, alive_, std::move(success), std::move(fail),
+                                                   [this] { LoadADs(); });
   services_.InitializeStoreLogin(settings_.storeGameId, Ember::ScreenOrientation::Portrait, proxy);
 }
 
@@ -106,10 +113,17 @@ RewardVideoAdManager* QuenloSDK::Slot(Placement placement) const {
 }
 
 void QuenloSDK::LoadADs() {
+  // Said once per pass that asks a slot for the first time since it last loaded; a slot that
+  // keeps failing is asked on every pass without a word (its errors say what changes).
+  std::string asked;
   for (int i = 0; i < kPlacementCount; ++i) {
     RewardVideoAdManager* slot = Slot(static_cast<Placement>(i));
-    if (slot && slot->loadState == RewardVideoAdManager::LoadState::NotLoaded) slot->LoadRewardAd();
+    if (!slot || slot->loadState != RewardVideoAdManager::LoadState::NotLoaded) continue;
+    if (slot->FailedLoads() == 0)
+      asked += fmt::format("{}{}", asked.empty() ? "" : ", ", PlacementName(static_cast<Placement>(i)));
+    slot->LoadRewardAd();
   }
+  if (!asked.empty()) Ember::Log::Infof("rewarded videos: loading {}", asked);
 }
 
 void QuenloSDK::ShowRewardedVideo(Placement placement, Action action) {

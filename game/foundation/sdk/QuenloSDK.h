@@ -42,6 +42,7 @@ class QuenloSDK : public BaseSDK {
   void OnRvLoaded() override;
   void ShowInterstitial() override {}
   void ShowBanner() override {}
+  std::optional<LoginFailure> LastLoginFailure() const override { return lastLoginFailure_; }
 
   void InitializeAdMediation();
 
@@ -60,6 +61,7 @@ class QuenloSDK : public BaseSDK {
   std::shared_ptr<RewardVideoAdManager> _coinX3, _revive, _giftBag, _buyGold, _dailyShop, _offshoreAccount;
   Action _receiveRewardAction;
   Action _rvLoadedAction;
+  std::optional<LoginFailure> lastLoginFailure_;  // main loop only
   // Outlives this object for callbacks still queued: they check it before touching anything.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -108,7 +108,7 @@ void RewardVideoAdManager::LoadRewardAd(const std::string& slotId, bool /*expres
 
 void RewardVideoAdManager::ShowRewardAd() {
   if (loadState != LoadState::Loaded || !services_.IsRewardedVideoReady(adId)) {
-    Ember::Log::Info("请先加载广告或等广告加载完成");
+    Ember::Log::Infof("rewarded video {}: not loaded; load it first or wait until it has loaded", adId);
     return;
   }
   services_.ShowRewardedVideo(adId, std::make_shared<RewardAdInteractionListener>(weak_from_this(), MainLoop()));
@@ -120,13 +120,26 @@ void RewardVideoAdManager::setPrivacyConfig() {
 }
 
 void RewardVideoAdManager::OnLoadError(int code, const std::string& message) {
-  Ember::Log::Warningf("rewarded video {}: load error, Code: {} Message: {}", adId, code, message);
+  if (failedLoads_ == 0) {
+    Ember::Log::Warningf(
+        "rewarded video {}: load error, Code: {} Message: {}; asked again on every reload, "
+        "logged again when the answer changes",
+        adId, code, message);
+  } else if (code != lastErrorCode_ || message != lastErrorMessage_) {
+    Ember::Log::Warningf("rewarded video {}: load error, Code: {} Message: {} (after {} failed loads with Code: {})",
+                         adId, code, message, failedLoads_, lastErrorCode_);
+  }
+  ++failedLoads_;
+  lastErrorCode_ = code;
+  lastErrorMessage_ = message;
   loadState = LoadState::NotLoaded;  // the five-second loop asks again
 }
 
 void RewardVideoAdManager::OnVideoLoaded() { Ember::Log::Infof("rewarded video {}: loaded", adId); }
 
 void RewardVideoAdManager::OnVideoCached() {
+  if (failedLoads_ > 0) Ember::Log::Infof("rewarded video {}: loaded after {} failed loads", adId, failedLoads_);
+  failedLoads_ = 0;
   loadState = LoadState::Loaded;
   sdk_.OnRvLoaded();
 }

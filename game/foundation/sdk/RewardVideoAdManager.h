@@ -2,6 +2,10 @@
 // One rewarded-video slot: its id with the ad service and its load state. Every state change
 // happens on the main loop; the service's showing callbacks, which arrive on its own thread, are
 // posted there first.
+//
+// A slot that keeps failing to load is asked again every few seconds for as long as the game
+// runs, so its log says only what changes: the first load error, an error that differs from the
+// one before, and the load that finally works, each with the number of failed loads.
 #include <memory>
 #include <string>
 
@@ -45,10 +49,16 @@ class RewardVideoAdManager : public std::enable_shared_from_this<RewardVideoAdMa
 
   Ember::MainLoopQueue& MainLoop();
 
+  // Loads that failed in a row since the slot last loaded.
+  int FailedLoads() const { return failedLoads_; }
+
  private:
   QuenloSDK& sdk_;
   Ember::PlatformServices& services_;
   const SDKSettings& settings_;
+  int failedLoads_ = 0;
+  int lastErrorCode_ = 0;
+  std::string lastErrorMessage_;
 };
 
 const char* LoadStateName(RewardVideoAdManager::LoadState state);

@@ -5,10 +5,10 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Resources.h"
-#include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/sdk/QuenloSDK.h"
+#include "game/foundation/sdk/SDKSettings.h"
 
 namespace Vesmark {
 
@@ -18,8 +18,7 @@ namespace {
 // test's engine never sees another's.
 class SDKHolder : public Ember::EngineModule {
  public:
-  explicit SDKHolder(Ember::Engine& engine)
-      : sdk(std::make_unique<QuenloSDK>(engine, SDKSettings::Load(engine.GetResources()))) {}
+  explicit SDKHolder(Ember::Engine& engine) : sdk(std::make_unique<QuenloSDK>(engine, SDKSettings::Of(engine))) {}
   std::unique_ptr<BaseSDK> sdk;
 };
 
@@ -47,7 +46,8 @@ void SDKManager::OnDestroy() {
 }
 
 void SDKManager::LoadAll() {
-  Ember::Log::Info("SDKManager: loading the rewarded videos that are not loaded");
+  // LoadADs says which slots it asks, and only when that is news: this runs every five seconds
+  // for the whole run.
   Instance().LoadADs();
 }
 

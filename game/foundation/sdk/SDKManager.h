@@ -1,7 +1,8 @@
 #pragma once
 // The SDK's holder and its scene component. Instance() makes the store SDK on first use and keeps
 // it as long as the engine runs. The component, placed in the opening scene, keeps every slot
-// loading: at once and then every five seconds for the whole run. A second copy (the opening
+// loading: at once and then every five seconds for the whole run (logged only when a slot is
+// asked anew, not on every pass). A second copy (the opening
 // scene loaded again) removes itself and changes nothing.
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"

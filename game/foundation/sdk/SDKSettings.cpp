@@ -1,10 +1,14 @@
 #include "game/foundation/sdk/SDKSettings.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
+#include "engine/runtime/Engine.h"
 
 namespace Vesmark {
 
@@ -28,16 +32,46 @@ std::string FieldPath(std::initializer_list<const char*> path) {
   return text;
 }
 
-void ReadText(const nlohmann::json& doc, std::initializer_list<const char*> path, std::string& out) {
+// The text at `path`, or why not, naming the path.
+Ember::Result<std::string> ReadText(const nlohmann::json& doc, std::initializer_list<const char*> path) {
   const nlohmann::json* value = Find(doc, path);
-  if (!value) {
-    Ember::Log::Errorf("{}: {} is missing; left empty", SDKSettings::kFile, FieldPath(path));
-    return;
-  }
+  if (!value) return Ember::Error{fmt::format("{} is missing", FieldPath(path))};
   Ember::FieldReader reader;
-  if (!Ember::FieldCodec<std::string>::Read(*value, out, reader))
-    Ember::Log::Errorf("{}: {}: {}; left empty", SDKSettings::kFile, FieldPath(path), reader.Error());
+  std::string text;
+  if (!Ember::FieldCodec<std::string>::Read(*value, text, reader)) {
+    return Ember::Error{fmt::format("{}: {}", FieldPath(path), reader.Error())};
+  }
+  return text;
 }
+
+// An account value: a problem logs and leaves it empty.
+void ReadAccountText(const nlohmann::json& doc, std::initializer_list<const char*> path, std::string& out) {
+  Ember::Result<std::string> text = ReadText(doc, path);
+  if (text) {
+    out = std::move(text).value();
+  } else {
+    Ember::Log::Errorf("{}: {}; left empty", SDKSettings::kFile, text.error());
+  }
+}
+
+// How a local service answers: absent keeps the default quietly (the command line may set it),
+// anything but a text logs and keeps it.
+void ReadServiceText(const nlohmann::json& doc, const char* field, std::string& out) {
+  if (!Find(doc, {"localServices", field})) return;
+  Ember::Result<std::string> text = ReadText(doc, {"localServices", field});
+  if (text) {
+    out = std::move(text).value();
+  } else {
+    Ember::Log::Errorf("{}: {}; using \"{}\"", SDKSettings::kFile, text.error(), out);
+  }
+}
+
+// Lives as long as the engine, so a test's engine never sees another's settings.
+class SettingsHolder : public Ember::EngineModule {
+ public:
+  explicit SettingsHolder(Ember::Engine& engine) : settings(SDKSettings::Load(engine.GetResources())) {}
+  SDKSettings settings;
+};
 
 }  // namespace
 
@@ -63,13 +97,15 @@ SDKSettings SDKSettings::Load(Ember::Resources& resources) {
   SDKSettings s;
   auto doc = resources.LoadJson(kFile);  // logs a missing or malformed file itself
   if (!doc) return s;
-  ReadText(*doc, {"adMediation", "appId"}, s.adAppId);
-  ReadText(*doc, {"adMediation", "appName"}, s.appName);
+  ReadServiceText(*doc, "ads", s.localAds);
+  ReadServiceText(*doc, "login", s.localLogin);
+  ReadAccountText(*doc, {"adMediation", "appId"}, s.adAppId);
+  ReadAccountText(*doc, {"adMediation", "appName"}, s.appName);
   for (int i = 0; i < BaseSDK::kPlacementCount; ++i)
-    ReadText(*doc, {"adMediation", "slots", PlacementName(static_cast<BaseSDK::Placement>(i))}, s.slotIds[i]);
-  ReadText(*doc, {"storeLogin", "gameId"}, s.storeGameId);
-  ReadText(*doc, {"adMediation", "request", "userId"}, s.requestUserId);
-  ReadText(*doc, {"adMediation", "request", "scenarioId"}, s.requestScenarioId);
+    ReadAccountText(*doc, {"adMediation", "slots", PlacementName(static_cast<BaseSDK::Placement>(i))}, s.slotIds[i]);
+  ReadAccountText(*doc, {"storeLogin", "gameId"}, s.storeGameId);
+  ReadAccountText(*doc, {"adMediation", "request", "userId"}, s.requestUserId);
+  ReadAccountText(*doc, {"adMediation", "request", "scenarioId"}, s.requestScenarioId);
 
   const nlohmann::json* networks = Find(*doc, {"adMediation", "request", "customDataNetworks"});
   if (networks && networks->is_array() && networks->size() == s.customDataNetworks.size() &&
@@ -88,6 +124,8 @@ SDKSettings SDKSettings::Load(Ember::Resources& resources) {
   }
   return s;
 }
+
+const SDKSettings& SDKSettings::Of(Ember::Engine& engine) { return engine.GetModule<SettingsHolder>().settings; }
 
 std::string SDKSettings::CustomData() const {
   nlohmann::json data = nlohmann::json::object();

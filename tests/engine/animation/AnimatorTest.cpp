@@ -5,7 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {

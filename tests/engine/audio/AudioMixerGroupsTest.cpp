@@ -37,15 +37,15 @@ TEST_F(AudioMixerParameters, SetFloatChangesTheGroupGainAsDecibels) {
     float gain;
   };
   const Case cases[] = {
-      {0, 0, 1},
-      {-6.0206f, -6.0206f, 0.5f},
-      {-20, -20, 0.1f},
-      {-79.9f, -79.9f, 1.0116e-4f},
-      {-80, -80, 0},
-      {-200, -80, 0},                                     // below the floor: silence
-      {-std::numeric_limits<float>::infinity(), -80, 0},  // 20 log10(0) from a slider at zero
-      {6.0206f, 6.0206f, 2.0f},
-      {40, 20, 10.0f},  // boosts stop at +20 dB
+      {.set = 0, .stored = 0, .gain = 1},
+      {.set = -6.0206f, .stored = -6.0206f, .gain = 0.5f},
+      {.set = -20, .stored = -20, .gain = 0.1f},
+      {.set = -79.9f, .stored = -79.9f, .gain = 1.0116e-4f},
+      {.set = -80, .stored = -80, .gain = 0},
+      {.set = -200, .stored = -80, .gain = 0},                                     // below the floor: silence
+      {.set = -std::numeric_limits<float>::infinity(), .stored = -80, .gain = 0},  // 20 log10(0) from a slider at zero
+      {.set = 6.0206f, .stored = 6.0206f, .gain = 2.0f},
+      {.set = 40, .stored = 20, .gain = 10.0f},  // boosts stop at +20 dB
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
@@ -123,19 +123,22 @@ struct BadConfig {
 
 TEST(AudioMixerConfig, MalformedFileLogsTheFieldAndFallsBackToTheDefaults) {
   const BadConfig cases[] = {
-      {"{", "invalid JSON"},
-      {R"([1, 2])", "expected an object with \"master\""},
-      {R"({"groups": {}})", "unknown key \"groups\""},
-      {R"({"master": {"volume": 0}})", "field \"name\": expected a non-empty string, got nothing"},
-      {R"({"master": {"name": "Master", "volume": "loud"}})",
-       "group \"Master\" field \"volume\": expected a number of decibels"},
-      {R"({"master": {"name": "Master", "volume": -90}})", "group \"Master\" field \"volume\""},
-      {R"({"master": {"name": "Master", "children": [{"name": "Music", "colour": 3}]}})",
-       "group \"Master/Music\": unknown field \"colour\""},
-      {R"({"master": {"name": "Master", "children": [{"name": "A"}, {"name": "A"}]}})", "the name \"A\" is used twice"},
-      {R"({"master": {"name": "Master", "children": [{"name": "A", "parameter": "P"}, {"name": "B", "parameter": "P"}]}})",
-       "group \"Master/B\" field \"parameter\": expected a parameter name no other group exposes"},
-      {R"({"master": {"name": "Master", "children": {"name": "A"}}})", "field \"children\": expected a list of groups"},
+      {.text = "{", .reason = "invalid JSON"},
+      {.text = R"([1, 2])", .reason = "expected an object with \"master\""},
+      {.text = R"({"groups": {}})", .reason = "unknown key \"groups\""},
+      {.text = R"({"master": {"volume": 0}})", .reason = "field \"name\": expected a non-empty string, got nothing"},
+      {.text = R"({"master": {"name": "Master", "volume": "loud"}})",
+       .reason = "group \"Master\" field \"volume\": expected a number of decibels"},
+      {.text = R"({"master": {"name": "Master", "volume": -90}})", .reason = "group \"Master\" field \"volume\""},
+      {.text = R"({"master": {"name": "Master", "children": [{"name": "Music", "colour": 3}]}})",
+       .reason = "group \"Master/Music\": unknown field \"colour\""},
+      {.text = R"({"master": {"name": "Master", "children": [{"name": "A"}, {"name": "A"}]}})",
+       .reason = "the name \"A\" is used twice"},
+      {.text =
+           R"({"master": {"name": "Master", "children": [{"name": "A", "parameter": "P"}, {"name": "B", "parameter": "P"}]}})",
+       .reason = "group \"Master/B\" field \"parameter\": expected a parameter name no other group exposes"},
+      {.text = R"({"master": {"name": "Master", "children": {"name": "A"}}})",
+       .reason = "field \"children\": expected a list of groups"},
   };
   for (const BadConfig& c : cases) {
     SCOPED_TRACE(c.text);

@@ -71,8 +71,13 @@ TEST_F(AudioMixing, GroupDecibelsScaleTheirSourcesAndParents) {
     float master, group, expected;
   };
   const Case cases[] = {
-      {0, 0, 0.5f},   {0, -6.0206f, 0.25f}, {-6.0206f, -6.0206f, 0.125f}, {0, 6.0206f, 1.0f}, {0, -80, 0.0f},
-      {-80, 0, 0.0f}, {0, -40, 0.005f},
+      {.master = 0, .group = 0, .expected = 0.5f},
+      {.master = 0, .group = -6.0206f, .expected = 0.25f},
+      {.master = -6.0206f, .group = -6.0206f, .expected = 0.125f},
+      {.master = 0, .group = 6.0206f, .expected = 1.0f},
+      {.master = 0, .group = -80, .expected = 0.0f},
+      {.master = -80, .group = 0, .expected = 0.0f},
+      {.master = 0, .group = -40, .expected = 0.005f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.master << " dB over " << c.group << " dB");
@@ -121,7 +126,8 @@ TEST_F(AudioMixing, PitchChangesDurationAndReadsBetweenSamples) {
     float pitch;
     int framesHeard;  // of a 100-frame clip
   };
-  for (const Case c : {Case{2.0f, 50}, Case{0.5f, 200}, Case{1.0f, 100}, Case{0.25f, 400}}) {
+  for (const Case c : {Case{.pitch = 2.0f, .framesHeard = 50}, Case{.pitch = 0.5f, .framesHeard = 200},
+                       Case{.pitch = 1.0f, .framesHeard = 100}, Case{.pitch = 0.25f, .framesHeard = 400}}) {
     SCOPED_TRACE(c.pitch);
     AudioSource& s = MakeSource(RampClip("ramp", 100, 0.01f));
     s.pitch = c.pitch;
@@ -247,13 +253,28 @@ TEST_F(AudioMixing, SpatialSourcesFadeWithDistanceToTheListener) {
     float minD, maxD, gain;
   };
   const Case cases[] = {
-      {10, 1, AudioRolloff::Logarithmic, 1, 500, 0.1f},
-      {0.5f, 1, AudioRolloff::Logarithmic, 1, 500, 1.0f},    // inside minDistance
-      {1000, 1, AudioRolloff::Logarithmic, 1, 500, 0.002f},  // held at min / max beyond maxDistance
-      {10, 0.5f, AudioRolloff::Logarithmic, 1, 500, 0.55f},  // half 2D, half 3D
-      {10, 0, AudioRolloff::Logarithmic, 1, 500, 1.0f},      // 2D
-      {15, 1, AudioRolloff::Linear, 10, 20, 0.5f},
-      {25, 1, AudioRolloff::Linear, 10, 20, 0.0f},
+      {.distance = 10, .blend = 1, .rolloff = AudioRolloff::Logarithmic, .minD = 1, .maxD = 500, .gain = 0.1f},
+      {.distance = 0.5f,
+       .blend = 1,
+       .rolloff = AudioRolloff::Logarithmic,
+       .minD = 1,
+       .maxD = 500,
+       .gain = 1.0f},  // inside minDistance
+      {.distance = 1000,
+       .blend = 1,
+       .rolloff = AudioRolloff::Logarithmic,
+       .minD = 1,
+       .maxD = 500,
+       .gain = 0.002f},  // held at min / max beyond maxDistance
+      {.distance = 10,
+       .blend = 0.5f,
+       .rolloff = AudioRolloff::Logarithmic,
+       .minD = 1,
+       .maxD = 500,
+       .gain = 0.55f},  // half 2D, half 3D
+      {.distance = 10, .blend = 0, .rolloff = AudioRolloff::Logarithmic, .minD = 1, .maxD = 500, .gain = 1.0f},  // 2D
+      {.distance = 15, .blend = 1, .rolloff = AudioRolloff::Linear, .minD = 10, .maxD = 20, .gain = 0.5f},
+      {.distance = 25, .blend = 1, .rolloff = AudioRolloff::Linear, .minD = 10, .maxD = 20, .gain = 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.distance << " m, blend " << c.blend);

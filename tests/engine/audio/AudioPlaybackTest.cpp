@@ -1,8 +1,10 @@
 // Sources played through the engine's frame: the mixer advances them by the real time of each
 // frame, on the silent backend exactly as on a device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -49,6 +51,8 @@ TEST_F(AudioPlayback, TheSilentBackendAdvancesPlaybackByTheFramesRealTime) {
 TEST_F(AudioPlayback, UnevenFrameTimesAddUpWithoutDrift) {
   AudioSource& s = MakeSource(ConstantClip("long", 0.5f, kMixRate * 10));
   s.Play();
+  // Frame times that are no multiple of the mixing period, on purpose: the rounding of each must
+  // not add up.
   for (int i = 0; i < 300; ++i) engine.Tick(i % 3 == 0 ? 0.007 : 0.0215);
   const double elapsed = engine.GetTime().UnscaledTime();
   EXPECT_NEAR(mixer.MixedFrames(), elapsed * kMixRate, 1.0);
@@ -71,8 +75,7 @@ TEST_F(AudioPlayback, PlaybackContinuesWhileTheTimeScaleIsZero) {
 
 TEST_F(AudioPlayback, AMixerMadeDuringAFrameCountsThatWholeFrame) {
   Engine fresh;
-  fresh.Tick(kFrame);
-  fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 2);
   // The first sound of the run is played from inside a frame: the mixer does not exist yet.
   struct Player : Component {
     std::shared_ptr<const AudioClip> clip;
@@ -87,10 +90,10 @@ TEST_F(AudioPlayback, AMixerMadeDuringAFrameCountsThatWholeFrame) {
   auto* player = fresh.CreateObject("Player")->AddComponent<Player>();
   player->clip = ConstantClip("tenth", 0.5f, kTenth);
   ASSERT_EQ(fresh.FindModule<AudioMixer>(), nullptr);
-  fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 1);
   ASSERT_TRUE(player->played);
   EXPECT_NEAR(player->played->Time(), static_cast<double>(kFramesPerTick) / kMixRate, 1e-6);
-  for (int i = 0; i < 5; ++i) fresh.Tick(kFrame);
+  Testing::RunFrames(fresh, 5);
   EXPECT_FALSE(player->played->IsPlaying());
 }
 
@@ -246,6 +249,51 @@ TEST_F(AudioPlayback, ADeviceThatCannotOpenLeavesTheSilentBackendWithOneWarning)
   EXPECT_FALSE(s.IsPlaying());
 }
 
+// Everything written to stderr (file descriptor 2, where libraries print) while it lives.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    ::dup2(::fileno(file_), 2);
+  }
+  ~StderrCapture() { Restore(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string Text() {
+    Restore();
+    std::string text;
+    std::rewind(file_);
+    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
+    return text;
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* file_ = std::tmpfile();
+  int saved_ = -1;
+};
+
+TEST_F(AudioPlayback, ASoundCardThatIsNotThereCostsOneLineNotAScreenOfAlsa) {
+  // ALSA asked for a card no machine has: it explains at length on stderr unless told not to.
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  ScopedEnv card("ALSA_CARD", "vesmark-no-such-card");
+  LogCapture log;
+  StderrCapture stderrText;
+  EXPECT_FALSE(mixer.UseDevice(true));
+  const std::string printed = stderrText.Text();
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("audio: no sound device"));
+}
+
 TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {
   // SDL's dummy driver consumes the queue like a sound card would, without one.
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
@@ -260,7 +308,7 @@ TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {
   Frames(1);
   EXPECT_FALSE(s.IsPlaying());
   // A stall of several seconds advances playback but does not pile up latency in the queue.
-  engine.Tick(3.0);
+  Frames(1, 3.0);
   EXPECT_FALSE(mixer.UseDevice(false));
   EXPECT_STREQ(mixer.BackendName(), "silent");
 }
@@ -269,14 +317,17 @@ class AudioDeviceOpening : public AudioFixture {
  protected:
   // Ticks frames until the background open is settled one way or the other; false when it never
   // is (an open that hangs here would hang the game's first frames the same way).
+  // A frame takes at least a millisecond of wall time here, so the limit is about 20 s.
   bool FramesUntilOpened() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (mixer.OpeningDevice()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    if (!mixer.OpeningDevice()) return true;
+    FramesUntil(
+        [&] {
+          if (!mixer.OpeningDevice()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
+        },
+        20'000);
+    return !mixer.OpeningDevice();
   }
 };
 

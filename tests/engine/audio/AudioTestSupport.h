@@ -15,11 +15,12 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Ember::AudioTest {
 
-constexpr double kFrame = 1.0 / 60.0;
+using Testing::kFrame;
 constexpr int kFramesPerTick = kMixRate / 60;  // 800
 
 inline void PutU16(std::string& out, unsigned v) {
@@ -97,18 +98,20 @@ inline bool CopyShippedMixerFile(const std::filesystem::path& contentDir) {
   return true;
 }
 
-// An engine whose content folder is a fresh temporary folder holding only the shipped mixer file;
-// tests write the sounds they need into it.
-class AudioFixture : public ::testing::Test {
- protected:
+// The fixture's content folder, made before its engine: a fresh temporary folder holding only the
+// shipped mixer file.
+struct MixerContent {
   Testing::TempFolder content;
   bool hasMixerFile = CopyShippedMixerFile(content.Path());
-  Engine engine{EngineOptions{.seed = 1, .contentDir = content.Path()}};
-  AudioMixer& mixer = engine.GetModule<AudioMixer>();
+};
 
-  void Frames(int count, double dt = kFrame) {
-    for (int i = 0; i < count; ++i) engine.Tick(dt);
-  }
+// An engine whose content folder holds only the shipped mixer file; tests write the sounds they
+// need into it.
+class AudioFixture : protected MixerContent, public Testing::EngineFixture {
+ protected:
+  AudioFixture() : EngineFixture(EngineOptions{.seed = 1, .contentDir = content.Path()}) {}
+
+  AudioMixer& mixer = engine.GetModule<AudioMixer>();
 
   // A live object with a source playing nothing yet.
   AudioSource& MakeSource(std::shared_ptr<const AudioClip> clip, std::string name = "Source") {

@@ -78,17 +78,25 @@ std::vector<BadWav> BadWavs() {
   std::string noFmt = MakeWav({}, one);
   noFmt.replace(12, 4, "fmx ");
   return {
-      {"empty", "", "not a RIFF/WAVE file"},
-      {"text", "hello, this is not audio at all", "not a RIFF/WAVE file"},
-      {"float", MakeWav({.bits = 16, .formatTag = 3}, one), "unsupported format 3 (only PCM)"},
-      {"24-bit", MakeWav({.bits = 24, .blockAlign = 3}, {}), "unsupported 24 bits per sample (8 or 16)"},
-      {"3 channels", MakeWav({.channels = 3}, {0, 0, 0}), "unsupported channel count 3 (1 or 2)"},
-      {"rate 0", MakeWav({.sampleRate = 0}, one), "unsupported sample rate 0 Hz"},
-      {"bad align", MakeWav({.blockAlign = 4}, one), "block align 4 does not match 1 channels of 16 bits"},
-      {"truncated data", truncated, "data chunk says 4 bytes but the file holds 3"},
-      {"no data chunk", noData, "no data chunk"},
-      {"no fmt chunk", noFmt, "no fmt chunk"},
-      {"no samples", MakeWav({}, {}), "no samples"},
+      {.label = "empty", .bytes = "", .reason = "not a RIFF/WAVE file"},
+      {.label = "text", .bytes = "hello, this is not audio at all", .reason = "not a RIFF/WAVE file"},
+      {.label = "float",
+       .bytes = MakeWav({.bits = 16, .formatTag = 3}, one),
+       .reason = "unsupported format 3 (only PCM)"},
+      {.label = "24-bit",
+       .bytes = MakeWav({.bits = 24, .blockAlign = 3}, {}),
+       .reason = "unsupported 24 bits per sample (8 or 16)"},
+      {.label = "3 channels",
+       .bytes = MakeWav({.channels = 3}, {0, 0, 0}),
+       .reason = "unsupported channel count 3 (1 or 2)"},
+      {.label = "rate 0", .bytes = MakeWav({.sampleRate = 0}, one), .reason = "unsupported sample rate 0 Hz"},
+      {.label = "bad align",
+       .bytes = MakeWav({.blockAlign = 4}, one),
+       .reason = "block align 4 does not match 1 channels of 16 bits"},
+      {.label = "truncated data", .bytes = truncated, .reason = "data chunk says 4 bytes but the file holds 3"},
+      {.label = "no data chunk", .bytes = noData, .reason = "no data chunk"},
+      {.label = "no fmt chunk", .bytes = noFmt, .reason = "no fmt chunk"},
+      {.label = "no samples", .bytes = MakeWav({}, {}), .reason = "no samples"},
   };
 }
 

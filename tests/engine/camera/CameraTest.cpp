@@ -6,7 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Log.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
@@ -60,11 +60,31 @@ TEST_F(CameraTest, ScreenPointRaysPassThroughTheWorldPoint) {
     Vec3 point;
   };
   const std::vector<Case> cases = {
-      {"perspective ahead", false, {0, 0, 0}, {0, 0, 0}, {1, 2, 15}},
-      {"perspective turned", false, {5, 20, -8}, {55, 30, 0}, {9, 0, 6}},
-      {"perspective rolled", false, {-3, 4, 2}, {10, -120, 25}, {-10, 1, -4}},
-      {"orthographic top-down", true, {0, 30, 0}, {90, 0, 0}, {3, 0, -2}},
-      {"orthographic tilted", true, {2, 10, -10}, {40, 15, 0}, {4, 1, 0}},
+      {.name = "perspective ahead",
+       .orthographic = false,
+       .position = {0, 0, 0},
+       .euler = {0, 0, 0},
+       .point = {1, 2, 15}},
+      {.name = "perspective turned",
+       .orthographic = false,
+       .position = {5, 20, -8},
+       .euler = {55, 30, 0},
+       .point = {9, 0, 6}},
+      {.name = "perspective rolled",
+       .orthographic = false,
+       .position = {-3, 4, 2},
+       .euler = {10, -120, 25},
+       .point = {-10, 1, -4}},
+      {.name = "orthographic top-down",
+       .orthographic = true,
+       .position = {0, 30, 0},
+       .euler = {90, 0, 0},
+       .point = {3, 0, -2}},
+      {.name = "orthographic tilted",
+       .orthographic = true,
+       .position = {2, 10, -10},
+       .euler = {40, 15, 0},
+       .point = {4, 1, 0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -8,7 +8,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameras.h"
 #include "engine/core/Log.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
@@ -157,10 +157,8 @@ TEST_F(VirtualCameraTest, ShakeScalesWithGainAndZeroGainGivesNone) {
   listener->SetGain(0);
   Frames(1);
   source->GenerateImpulse(2);
-  for (int i = 0; i < 20; ++i) {
-    Frames(1);
-    ASSERT_EQ(MainPosition(), (Vec3{0, 20, 0})) << "frame " << i;
-  }
+  int frame = 0;
+  WatchFrames(20, [&] { EXPECT_EQ(MainPosition(), (Vec3{0, 20, 0})) << "frame " << frame++; });
 
   listener->SetGain(1);
   const Vec3 unit = listener->Offset();

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/console/DeveloperConsole.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {
@@ -25,25 +26,26 @@ EngineOptions OptionsFor(const std::filesystem::path& dir) {
   return options;
 }
 
-class ContentLoad : public ::testing::Test {
+class ContentLoad : public Testing::EngineFixture {
  protected:
+  ContentLoad() : EngineFixture(OptionsFor(ContentTest::DataContentDir())) {}
+
   void SetUp() override {
     ContentTest::RegisterTestComponents();
     Journal().clear();
   }
   GameObject& Get(std::string_view path) {
-    GameObject* o = engine_.Find(path);
+    GameObject* o = engine.Find(path);
     EXPECT_NE(o, nullptr) << path;
     if (!o) throw std::runtime_error("missing object");
     return *o;
   }
 
   LogCapture log_;
-  Engine engine_{OptionsFor(ContentTest::DataContentDir())};
 };
 
 TEST_F(ContentLoad, SceneHooksRunInDocumentOrderAfterReferencesAreBound) {
-  ASSERT_TRUE(engine_.Scenes().LoadScene("Arena")) << (log_.Lines().empty() ? "" : log_.Lines().back().text);
+  ASSERT_TRUE(engine.Scenes().LoadScene("Arena")) << (log_.Lines().empty() ? "" : log_.Lines().back().text);
   EXPECT_EQ(log_.Count(LogLevel::Error), 0);
   // Every Awake sees its reference already bound, forward ones included (Spawn refers to Tank2,
   // built after it; the gate's override refers to Flag, built after the gate).
@@ -76,12 +78,12 @@ TEST_F(ContentLoad, SceneHooksRunInDocumentOrderAfterReferencesAreBound) {
       // Outpost/Gate/Light is inactive by override: no hooks.
   };
   EXPECT_EQ(Journal(), expected);
-  EXPECT_EQ(engine_.ActiveScene().Name(), "Arena");
-  EXPECT_EQ(engine_.ActiveScene().RootCount(), 3);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Arena");
+  EXPECT_EQ(engine.ActiveScene().RootCount(), 3);
 }
 
 TEST_F(ContentLoad, TemplateInstanceOverridesRootPoseChildrenAndFields) {
-  ASSERT_TRUE(engine_.Scenes().LoadScene("Arena"));
+  ASSERT_TRUE(engine.Scenes().LoadScene("Arena"));
   GameObject& tank1 = Get("Enemies/Tank1");
   GameObject& tank2 = Get("Enemies/Tank2");
   // Root overrides from the instance; what the instance leaves alone comes from the template.
@@ -124,7 +126,7 @@ TEST_F(ContentLoad, TemplateInstanceOverridesRootPoseChildrenAndFields) {
 }
 
 TEST_F(ContentLoad, ReferencesInTemplatesAreRelativeToTheInstanceRoot) {
-  ASSERT_TRUE(engine_.Scenes().LoadScene("Arena"));
+  ASSERT_TRUE(engine.Scenes().LoadScene("Arena"));
   for (const char* tank : {"Enemies/Tank1", "Enemies/Tank2", "Outpost/Gate"}) {
     SCOPED_TRACE(tank);
     GameObject& root = Get(tank);
@@ -138,16 +140,16 @@ TEST_F(ContentLoad, ReferencesInTemplatesAreRelativeToTheInstanceRoot) {
     EXPECT_TRUE(watcher->others[2] == root.Find("Head/Barrel"));
   }
   EXPECT_TRUE(Need(Get("Enemies/Tank1").GetComponent<Recorder>()).target ==
-              engine_.Find("Enemies/Tank1/Head/Barrel/Muzzle"));
+              engine.Find("Enemies/Tank1/Head/Barrel/Muzzle"));
 }
 
 TEST_F(ContentLoad, InstantiateBirthsACopyInTheActiveSceneAfterBindingItsReferences) {
-  GameObject* a = engine_.GetResources().Instantiate("Turret");
-  GameObject* b = engine_.GetResources().Instantiate("Turret");
+  GameObject* a = engine.GetResources().Instantiate("Turret");
+  GameObject* b = engine.GetResources().Instantiate("Turret");
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->GetScene(), &engine_.ActiveScene());
-  EXPECT_EQ(engine_.ActiveScene().RootCount(), 2);
+  EXPECT_EQ(a->GetScene(), &engine.ActiveScene());
+  EXPECT_EQ(engine.ActiveScene().RootCount(), 2);
   EXPECT_EQ(Journal().front(), "Awake turret -> Turret/Head/Barrel/Muzzle");
   EXPECT_TRUE(Need(a->GetComponent<Recorder>()).target == a->Find("Head/Barrel/Muzzle"));
   EXPECT_TRUE(Need(b->GetComponent<Recorder>()).target == b->Find("Head/Barrel/Muzzle"));
@@ -155,9 +157,9 @@ TEST_F(ContentLoad, InstantiateBirthsACopyInTheActiveSceneAfterBindingItsReferen
 }
 
 TEST_F(ContentLoad, InstantiateUnderAParentAtAWorldPose) {
-  GameObject* holder = engine_.CreateObject("Holder");
+  GameObject* holder = engine.CreateObject("Holder");
   holder->GetTransform().SetPosition({10, 0, 0});
-  GameObject* turret = engine_.GetResources().Instantiate("Turret", Vec3(1, 2, 3), Quat::Euler(0, 90, 0), holder);
+  GameObject* turret = engine.GetResources().Instantiate("Turret", Vec3(1, 2, 3), Quat::Euler(0, 90, 0), holder);
   ASSERT_NE(turret, nullptr);
   EXPECT_EQ(turret->Parent(), holder);
   Vec3 p = turret->GetTransform().Position();
@@ -166,7 +168,7 @@ TEST_F(ContentLoad, InstantiateUnderAParentAtAWorldPose) {
   EXPECT_NEAR(p.z, 3, 1e-4f);
   EXPECT_NEAR(turret->GetTransform().LocalPosition().x, -9, 1e-4f);
 
-  GameObject* local = engine_.GetResources().Instantiate("Outpost", holder);
+  GameObject* local = engine.GetResources().Instantiate("Outpost", holder);
   ASSERT_NE(local, nullptr);
   EXPECT_EQ(local->Parent(), holder);
   EXPECT_EQ(local->GetTransform().LocalPosition(), Vec3(0, 0, 0));
@@ -174,20 +176,23 @@ TEST_F(ContentLoad, InstantiateUnderAParentAtAWorldPose) {
 }
 
 TEST_F(ContentLoad, InstantiateUnbornRunsNoHooksUntilBirth) {
-  GameObject* turret = engine_.GetResources().InstantiateUnborn("Turret");
+  GameObject* turret = engine.GetResources().InstantiateUnborn("Turret");
   ASSERT_NE(turret, nullptr);
   EXPECT_TRUE(Journal().empty());
   EXPECT_FALSE(turret->ActiveInHierarchy());
   // References are already bound for whoever prepares the object.
   EXPECT_TRUE(Need(turret->GetComponent<Recorder>()).target == turret->Find("Head/Barrel/Muzzle"));
   turret->GetTransform().SetPosition({4, 0, 0});
-  engine_.Birth(*turret);
+  engine.Birth(*turret);
   ASSERT_FALSE(Journal().empty());
   EXPECT_EQ(Journal().front(), "Awake turret -> Turret/Head/Barrel/Muzzle");
   EXPECT_TRUE(turret->ActiveInHierarchy());
 }
 
-TEST(ResourcesTemplates, ParsesOnceAndRetriesAFailureOnTheNextAttempt) {
+// Registers the test components: the fixture keeps them from the next test.
+using ResourcesTemplates = Testing::StateFixture;
+
+TEST_F(ResourcesTemplates, ParsesOnceAndRetriesAFailureOnTheNextAttempt) {
   ContentTest::RegisterTestComponents();
   ContentTest::TempContent dir;
   LogCapture log;

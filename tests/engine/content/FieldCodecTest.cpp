@@ -58,7 +58,7 @@ TEST(FieldCodecRead, AcceptsWellFormedValues) {
   EXPECT_EQ(ReadValue<std::vector<int>>("[1, 2, 3]"), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(ReadValue<std::vector<bool>>("[true, false]"), (std::vector<bool>{true, false}));
   EXPECT_EQ(ReadValue<std::vector<std::vector<float>>>("[[1], []]"), (std::vector<std::vector<float>>{{1}, {}}));
-  EXPECT_EQ(ReadValue<DropEntry>(R"({"item": "ammo", "weight": 3})"), (DropEntry{"ammo", 3}));
+  EXPECT_EQ(ReadValue<DropEntry>(R"({"item": "ammo", "weight": 3})"), (DropEntry{.item = "ammo", .weight = 3}));
   EXPECT_EQ(ReadValue<std::vector<DropEntry>>(R"([{"item": "a", "weight": 1}])"), (std::vector<DropEntry>{{"a", 1}}));
   EXPECT_EQ((ReadValue<std::map<std::string, int>>(R"({"a": 1})")), (std::map<std::string, int>{{"a", 1}}));
 }
@@ -93,40 +93,42 @@ TEST(FieldCodecRead, RejectsWrongValuesNamingWhatItGot) {
       "expected a colour: [r, g, b] or [r, g, b, a] with values from 0 to 1, or \"#RRGGBB\" or "
       "\"#RRGGBBAA\", got ";
   std::vector<Case> cases = {
-      {ReadError<bool>("1"), "expected true or false, got 1"},
-      {ReadError<int>("2.5"), "expected a whole number, got 2.5"},
-      {ReadError<int>("\"3\""), "expected a whole number, got \"3\""},
-      {ReadError<int>("3000000000"), "expected a whole number from -2147483648 to 2147483647, got 3000000000"},
-      {ReadError<std::uint8_t>("256"), "expected a whole number from 0 to 255, got 256"},
-      {ReadError<std::uint8_t>("-1"), "expected a whole number from 0 to 255, got -1"},
-      {ReadError<std::uint32_t>("-1.0"), "expected a whole number from 0 to 4294967295, got -1.0"},
-      {ReadError<std::int64_t>("9223372036854775808"),
-       "expected a whole number from -9223372036854775808 to 9223372036854775807, got 9223372036854775808"},
-      {ReadError<std::int64_t>("1e300"), "expected a whole number in range, got 1e+300"},
-      {ReadError<ContentTest::SpinMode>("300"), "expected a whole number from 0 to 255, got 300"},
-      {ReadError<float>("\"fast\""), "expected a number, got \"fast\""},
-      {ReadError<float>("1e39"), "expected a number in range, got 1e+39"},
-      {ReadError<float>("null"), "expected a number, got null"},
-      {ReadError<std::string>("7"), "expected a string, got 7"},
-      {ReadError<Vec3>("[1, 2]"), "expected an array of 3 numbers, got [1,2]"},
-      {ReadError<Vec3>("[1, 2, \"z\"]"), "expected an array of 3 numbers, got [1,2,\"z\"]"},
-      {ReadError<Vec2>("{\"x\": 1}"), "expected an array of 2 numbers, got {\"x\":1}"},
-      {ReadError<Quat>("[0, 0, 0, 1]"), "expected an array of 3 numbers, got [0,0,0,1]"},
-      {ReadError<Color>("[2, 0, 0]"), colour + std::string("[2,0,0]")},
-      {ReadError<Color>("[1, 0]"), colour + std::string("[1,0]")},
-      {ReadError<Color>("\"#GG0000\""), colour + std::string("\"#GG0000\"")},
-      {ReadError<Color>("\"red\""), colour + std::string("\"red\"")},
-      {ReadError<std::vector<int>>("[1, \"a\"]"), "element 1: expected a whole number, got \"a\""},
-      {ReadError<std::vector<int>>("5"), "expected an array, got 5"},
-      {ReadError<DropEntry>(R"({"item": "ammo"})"), "key 'weight' not found, got {\"item\":\"ammo\"}"},
-      {ReadError<DropEntry>(R"({"item": 1, "weight": 2})"),
-       "type must be string, but is number, got {\"item\":1,\"weight\":2}"},
-      {ReadError<Ref<GameObject>>(R"({"path": "A"})"),
-       "expected a reference {\"ref\": \"Path/To/Object\"} or null, got {\"path\":\"A\"}"},
-      {ReadError<Ref<GameObject>>(R"({"ref": 3})"),
-       "expected a reference {\"ref\": \"Path/To/Object\"} or null, got {\"ref\":3}"},
+      {.got = ReadError<bool>("1"), .want = "expected true or false, got 1"},
+      {.got = ReadError<int>("2.5"), .want = "expected a whole number, got 2.5"},
+      {.got = ReadError<int>("\"3\""), .want = "expected a whole number, got \"3\""},
+      {.got = ReadError<int>("3000000000"),
+       .want = "expected a whole number from -2147483648 to 2147483647, got 3000000000"},
+      {.got = ReadError<std::uint8_t>("256"), .want = "expected a whole number from 0 to 255, got 256"},
+      {.got = ReadError<std::uint8_t>("-1"), .want = "expected a whole number from 0 to 255, got -1"},
+      {.got = ReadError<std::uint32_t>("-1.0"), .want = "expected a whole number from 0 to 4294967295, got -1.0"},
+      {.got = ReadError<std::int64_t>("9223372036854775808"),
+       .want = "expected a whole number from -9223372036854775808 to 9223372036854775807, got 9223372036854775808"},
+      {.got = ReadError<std::int64_t>("1e300"), .want = "expected a whole number in range, got 1e+300"},
+      {.got = ReadError<ContentTest::SpinMode>("300"), .want = "expected a whole number from 0 to 255, got 300"},
+      {.got = ReadError<float>("\"fast\""), .want = "expected a number, got \"fast\""},
+      {.got = ReadError<float>("1e39"), .want = "expected a number in range, got 1e+39"},
+      {.got = ReadError<float>("null"), .want = "expected a number, got null"},
+      {.got = ReadError<std::string>("7"), .want = "expected a string, got 7"},
+      {.got = ReadError<Vec3>("[1, 2]"), .want = "expected an array of 3 numbers, got [1,2]"},
+      {.got = ReadError<Vec3>("[1, 2, \"z\"]"), .want = "expected an array of 3 numbers, got [1,2,\"z\"]"},
+      {.got = ReadError<Vec2>("{\"x\": 1}"), .want = "expected an array of 2 numbers, got {\"x\":1}"},
+      {.got = ReadError<Quat>("[0, 0, 0, 1]"), .want = "expected an array of 3 numbers, got [0,0,0,1]"},
+      {.got = ReadError<Color>("[2, 0, 0]"), .want = colour + std::string("[2,0,0]")},
+      {.got = ReadError<Color>("[1, 0]"), .want = colour + std::string("[1,0]")},
+      {.got = ReadError<Color>("\"#GG0000\""), .want = colour + std::string("\"#GG0000\"")},
+      {.got = ReadError<Color>("\"red\""), .want = colour + std::string("\"red\"")},
+      {.got = ReadError<std::vector<int>>("[1, \"a\"]"), .want = "element 1: expected a whole number, got \"a\""},
+      {.got = ReadError<std::vector<int>>("5"), .want = "expected an array, got 5"},
+      {.got = ReadError<DropEntry>(R"({"item": "ammo"})"), .want = "key 'weight' not found, got {\"item\":\"ammo\"}"},
+      {.got = ReadError<DropEntry>(R"({"item": 1, "weight": 2})"),
+       .want = "type must be string, but is number, got {\"item\":1,\"weight\":2}"},
+      {.got = ReadError<Ref<GameObject>>(R"({"path": "A"})"),
+       .want = "expected a reference {\"ref\": \"Path/To/Object\"} or null, got {\"path\":\"A\"}"},
+      {.got = ReadError<Ref<GameObject>>(R"({"ref": 3})"),
+       .want = "expected a reference {\"ref\": \"Path/To/Object\"} or null, got {\"ref\":3}"},
       // Outside a document nothing can be referred to.
-      {ReadError<Ref<GameObject>>(R"({"ref": "A"})"), "object references are not allowed here, got {\"ref\":\"A\"}"},
+      {.got = ReadError<Ref<GameObject>>(R"({"ref": "A"})"),
+       .want = "object references are not allowed here, got {\"ref\":\"A\"}"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {
@@ -42,58 +43,56 @@ class LoadRequester : public Component {
   std::shared_ptr<AsyncOperation> op;
 };
 
-class SceneLoading : public ::testing::Test {
+class SceneLoading : protected Testing::OwnContent, public Testing::EngineFixture {
  protected:
+  SceneLoading() : EngineFixture(EngineOptions{.contentDir = content.Path()}) {}
+
   void SetUp() override {
     ContentTest::RegisterTestComponents();
-    dir_.WriteScene("First", nlohmann::json::parse(R"({"objects": [
+    content.WriteScene("First", nlohmann::json::parse(R"({"objects": [
         {"name": "Keeper", "components": [{"type": "ContentRecorder", "fields": {"label": "keeper"}}]},
         {"name": "Old", "components": [{"type": "ContentRecorder", "fields": {"label": "old"}}]}]})"));
-    dir_.WriteScene("Big", BigScene(150));
-    dir_.WriteScene("BigLateTemplate", BigScene(150, Broken::LateTemplate));
-    dir_.WriteScene("BigBadReference", BigScene(150, Broken::Reference));
-    EngineOptions options;
-    options.contentDir = dir_.Path();
-    engine_ = std::make_unique<Engine>(options);
+    content.WriteScene("Big", BigScene(150));
+    content.WriteScene("BigLateTemplate", BigScene(150, Broken::LateTemplate));
+    content.WriteScene("BigBadReference", BigScene(150, Broken::Reference));
     Journal().clear();
   }
-  void TearDown() override { engine_.reset(); }
 
   // Loads First, keeps Keeper across loads, and clears the journal.
   void StartInFirst() {
-    ASSERT_TRUE(engine_->Scenes().LoadScene("First"));
-    keeper_ = engine_->Find("Keeper");
-    old_ = engine_->Find("Old");
+    ASSERT_TRUE(engine.Scenes().LoadScene("First"));
+    keeper_ = engine.Find("Keeper");
+    old_ = engine.Find("Old");
     ASSERT_TRUE(keeper_ && old_);
-    engine_->KeepAcrossLoads(keeper_.Get());
+    engine.KeepAcrossLoads(keeper_.Get());
     Journal().clear();
   }
 
-  ContentTest::TempContent dir_;
   LogCapture log_;
-  std::unique_ptr<Engine> engine_;
   Ref<GameObject> keeper_;
   Ref<GameObject> old_;
 };
 
 TEST_F(SceneLoading, ProgressRisesOverFramesAndTheSceneSwapsOnlyWhenDone) {
   StartInFirst();
-  auto op = engine_->Scenes().LoadSceneAsync("Big");
+  auto op = engine.Scenes().LoadSceneAsync("Big");
   EXPECT_EQ(op->Progress(), 0.0f);
   EXPECT_FALSE(op->IsDone());
-  EXPECT_TRUE(engine_->Scenes().IsLoading());
+  EXPECT_TRUE(engine.Scenes().IsLoading());
 
   std::vector<float> progress;
-  for (int frame = 0; frame < 20 && !op->IsDone(); ++frame) {
-    engine_->Tick(0.016);
-    progress.push_back(op->Progress());
-    if (op->IsDone()) break;
-    SCOPED_TRACE(frame);
-    EXPECT_EQ(engine_->ActiveScene().Name(), "First");
-    EXPECT_TRUE(old_);
-    EXPECT_EQ(engine_->Find("Group0"), nullptr);
-    EXPECT_EQ(Journal(), std::vector<std::string>{});
-  }
+  FramesUntil(
+      [&] {
+        progress.push_back(op->Progress());
+        if (op->IsDone()) return true;
+        SCOPED_TRACE(progress.size());
+        EXPECT_EQ(engine.ActiveScene().Name(), "First");
+        EXPECT_TRUE(old_);
+        EXPECT_EQ(engine.Find("Group0"), nullptr);
+        EXPECT_EQ(Journal(), std::vector<std::string>{});
+        return false;
+      },
+      20);
   ASSERT_TRUE(op->IsDone());
   EXPECT_FALSE(op->Failed()) << op->Error();
   // Parse, three batches of at most 200 objects (453 in all), then the swap: the same frames on
@@ -104,60 +103,63 @@ TEST_F(SceneLoading, ProgressRisesOverFramesAndTheSceneSwapsOnlyWhenDone) {
   EXPECT_LE(progress[3], 0.9f);
   EXPECT_EQ(progress.back(), 1.0f);
 
-  EXPECT_EQ(engine_->ActiveScene().Name(), "Big");
-  EXPECT_EQ(engine_->ActiveScene().RootCount(), 3);
-  EXPECT_EQ(engine_->Find("Group1")->ChildCount(), 150);
+  EXPECT_EQ(engine.ActiveScene().Name(), "Big");
+  EXPECT_EQ(engine.ActiveScene().RootCount(), 3);
+  EXPECT_EQ(engine.Find("Group1")->ChildCount(), 150);
   EXPECT_FALSE(old_);
   ASSERT_TRUE(keeper_);
   EXPECT_TRUE(Need(keeper_).IsKeptAcrossLoads());
   EXPECT_TRUE(Need(keeper_).ActiveInHierarchy());
   // The old scene goes before the new one is born; the kept object sees neither.
   EXPECT_EQ(Journal(), (std::vector<std::string>{"OnDestroy old", "Awake big -> Group2/Item149", "OnEnable big"}));
-  EXPECT_FALSE(engine_->Scenes().IsLoading());
+  EXPECT_FALSE(engine.Scenes().IsLoading());
   EXPECT_EQ(log_.Count(LogLevel::Error), 0);
 }
 
 TEST_F(SceneLoading, FirstStepRunsAtTheEndOfTheRequestingFrame) {
-  auto* requester = engine_->CreateObject("Requester")->AddComponent<LoadRequester>();
-  engine_->Tick(0.016);
+  auto* requester = engine.CreateObject("Requester")->AddComponent<LoadRequester>();
+  Frames(1);
   std::shared_ptr<AsyncOperation> op = requester->op;
   ASSERT_TRUE(op);
   EXPECT_FLOAT_EQ(op->Progress(), 0.3f);
-  EXPECT_EQ(engine_->Find("Keeper"), nullptr);
-  engine_->Tick(0.016);
+  EXPECT_EQ(engine.Find("Keeper"), nullptr);
+  Frames(1);
   EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
   EXPECT_FALSE(op->IsDone());
-  engine_->Tick(0.016);
+  Frames(1);
   EXPECT_TRUE(op->IsDone());
-  EXPECT_EQ(engine_->ActiveScene().Name(), "First");
-  EXPECT_NE(engine_->Find("Keeper"), nullptr);
+  EXPECT_EQ(engine.ActiveScene().Name(), "First");
+  EXPECT_NE(engine.Find("Keeper"), nullptr);
 }
 
 TEST_F(SceneLoading, QueuedLoadsRunInOrder) {
   StartInFirst();
-  auto big = engine_->Scenes().LoadSceneAsync("Big");
-  auto first = engine_->Scenes().LoadSceneAsync("First");
-  int bigDone = -1, firstDone = -1;
-  for (int frame = 0; frame < 30 && !first->IsDone(); ++frame) {
-    engine_->Tick(0.016);
-    if (big->IsDone() && bigDone < 0) {
-      bigDone = frame;
-      EXPECT_EQ(engine_->ActiveScene().Name(), "Big");
-    }
-    if (!big->IsDone()) {
-      EXPECT_EQ(first->Progress(), 0.0f);
-    }
-    if (first->IsDone()) firstDone = frame;
-  }
+  auto big = engine.Scenes().LoadSceneAsync("Big");
+  auto first = engine.Scenes().LoadSceneAsync("First");
+  int frame = -1, bigDone = -1, firstDone = -1;
+  FramesUntil(
+      [&] {
+        ++frame;
+        if (big->IsDone() && bigDone < 0) {
+          bigDone = frame;
+          EXPECT_EQ(engine.ActiveScene().Name(), "Big");
+        }
+        if (!big->IsDone()) {
+          EXPECT_EQ(first->Progress(), 0.0f);
+        }
+        if (first->IsDone()) firstDone = frame;
+        return first->IsDone();
+      },
+      30);
   EXPECT_FALSE(big->Failed());
   EXPECT_FALSE(first->Failed());
   EXPECT_EQ(bigDone, 4);
   EXPECT_EQ(firstDone, bigDone + 3);
-  EXPECT_EQ(engine_->ActiveScene().Name(), "First");
-  EXPECT_FALSE(engine_->Scenes().IsLoading());
+  EXPECT_EQ(engine.ActiveScene().Name(), "First");
+  EXPECT_FALSE(engine.Scenes().IsLoading());
   // The reloaded First brings its own Keeper into the active scene; the kept one stays alone.
   EXPECT_TRUE(keeper_);
-  EXPECT_EQ(engine_->KeptScene().RootCount(), 1);
+  EXPECT_EQ(engine.KeptScene().RootCount(), 1);
 }
 
 TEST_F(SceneLoading, FailureAfterSeveralBatchesKeepsThePreviousScene) {
@@ -168,64 +170,62 @@ TEST_F(SceneLoading, FailureAfterSeveralBatchesKeepsThePreviousScene) {
     int failsInFrame;
     std::string error;
   };
-  std::string prefix = (dir_.Path() / "scenes").string();
+  std::string prefix = (content.Path() / "scenes").string();
   std::vector<Case> cases = {
-      {"BigLateTemplate", 4,
-       prefix + "/BigLateTemplate.json: object \"Group2/Missing\": cannot load template \"Missing\": " +
-           (dir_.Path() / "templates" / "Missing.json").string() + ": no template \"Missing\""},
-      {"BigBadReference", 5,
-       prefix + "/BigBadReference.json: object \"Group0\" component ContentRecorder field \"target\": reference "
+      {.scene = "BigLateTemplate",
+       .failsInFrame = 4,
+       .error = prefix + "/BigLateTemplate.json: object \"Group2/Missing\": cannot load template \"Missing\": " +
+                (content.Path() / "templates" / "Missing.json").string() + ": no template \"Missing\""},
+      {.scene = "BigBadReference",
+       .failsInFrame = 5,
+       .error = prefix +
+                "/BigBadReference.json: object \"Group0\" component ContentRecorder field \"target\": reference "
                 "\"Group2/Missing\" matches no object"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     log_.Clear();
-    auto op = engine_->Scenes().LoadSceneAsync(c.scene);
-    int frames = 0;
-    while (!op->IsDone() && frames < 20) {
-      engine_->Tick(0.016);
-      ++frames;
-    }
+    auto op = engine.Scenes().LoadSceneAsync(c.scene);
+    int frames = FramesUntil([&] { return op->IsDone(); }, 20);
     ASSERT_TRUE(op->Failed());
     EXPECT_EQ(frames, c.failsInFrame);
     EXPECT_EQ(op->Error(), c.error);
     EXPECT_EQ(log_.Texts(LogLevel::Error), std::vector<std::string>{op->Error()});
-    EXPECT_EQ(engine_->ActiveScene().Name(), "First");
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
     EXPECT_TRUE(Need(old_).ActiveInHierarchy());
     EXPECT_EQ(Journal(), std::vector<std::string>{});
-    engine_->Tick(0.016);
+    Frames(1);
     EXPECT_EQ(LiveComponents(), liveBefore);
   }
 
   // The manager goes on with the next request.
-  auto next = engine_->Scenes().LoadSceneAsync("Big");
-  for (int frame = 0; frame < 20 && !next->IsDone(); ++frame) engine_->Tick(0.016);
+  auto next = engine.Scenes().LoadSceneAsync("Big");
+  FramesUntil([&] { return next->IsDone(); }, 20);
   EXPECT_TRUE(next->IsDone());
   EXPECT_FALSE(next->Failed());
-  EXPECT_EQ(engine_->ActiveScene().Name(), "Big");
+  EXPECT_EQ(engine.ActiveScene().Name(), "Big");
 }
 
 TEST_F(SceneLoading, MissingSceneFailsAtItsFirstStep) {
   StartInFirst();
-  EXPECT_TRUE(engine_->Scenes().SceneExists("Big"));
-  EXPECT_FALSE(engine_->Scenes().SceneExists("Nowhere"));
-  auto op = engine_->Scenes().LoadSceneAsync("Nowhere");
-  engine_->Tick(0.016);
+  EXPECT_TRUE(engine.Scenes().SceneExists("Big"));
+  EXPECT_FALSE(engine.Scenes().SceneExists("Nowhere"));
+  auto op = engine.Scenes().LoadSceneAsync("Nowhere");
+  Frames(1);
   ASSERT_TRUE(op->IsDone());
-  EXPECT_EQ(op->Error(), (dir_.Path() / "scenes" / "Nowhere.json").string() + ": no scene \"Nowhere\"");
-  EXPECT_EQ(engine_->ActiveScene().Name(), "First");
-  EXPECT_FALSE(engine_->Scenes().LoadScene("Nowhere"));
+  EXPECT_EQ(op->Error(), (content.Path() / "scenes" / "Nowhere.json").string() + ": no scene \"Nowhere\"");
+  EXPECT_EQ(engine.ActiveScene().Name(), "First");
+  EXPECT_FALSE(engine.Scenes().LoadScene("Nowhere"));
   EXPECT_EQ(log_.Count(LogLevel::Error), 2);
 }
 
 TEST_F(SceneLoading, EngineShutdownDuringALoadFreesTheHalfBuiltScene) {
   StartInFirst();
   int liveBefore = LiveComponents();
-  auto op = engine_->Scenes().LoadSceneAsync("Big");
-  engine_->Tick(0.016);
-  engine_->Tick(0.016);
+  auto op = engine.Scenes().LoadSceneAsync("Big");
+  Frames(2);
   ASSERT_FALSE(op->IsDone());
-  engine_.reset();
+  ShutDown();
   // Never born, so no hook ran; the Keeper and Old got their OnDestroy at shutdown.
   EXPECT_EQ(Journal(), (std::vector<std::string>{"OnDestroy old", "OnDestroy keeper"}));
   EXPECT_EQ(LiveComponents(), liveBefore - 2);

@@ -25,20 +25,72 @@ TEST(DateTimeArithmetic, CrossesMonthYearAndLeapDayBoundaries) {
     DateTime expected;
   };
   const Case cases[] = {
-      {"month end", At(2027, 1, 31, 12), 1, 0, At(2027, 2, 1, 12)},
-      {"end of February in a common year", At(2027, 2, 28, 6), 1, 0, At(2027, 3, 1, 6)},
-      {"into the leap day", At(2028, 2, 28, 6), 1, 0, At(2028, 2, 29, 6)},
-      {"out of the leap day", At(2028, 2, 29, 6), 1, 0, At(2028, 3, 1, 6)},
-      {"leap day plus a year of days", At(2028, 2, 29), 365, 0, At(2029, 2, 28)},
-      {"back over the leap day", At(2028, 3, 1), -1, 0, At(2028, 2, 29)},
-      {"century without a leap day", At(2100, 2, 28), 1, 0, At(2100, 3, 1)},
-      {"400th year keeps its leap day", At(2000, 2, 28), 1, 0, At(2000, 2, 29)},
-      {"last second of the year", At(2027, 12, 31, 23, 59, 59), 0, 1, At(2028, 1, 1)},
-      {"back into the old year", At(2028, 1, 1), 0, -1, At(2027, 12, 31, 23, 59, 59)},
-      {"a millisecond before March", At(2028, 3, 1), 0, -0.001, At(2028, 2, 29, 23, 59, 59, 999)},
-      {"a day and a half over a 30-day month end", At(2027, 4, 30, 12), 0, 1.5 * 86400, At(2027, 5, 2)},
-      {"to the epoch from before it", At(1969, 12, 31, 23, 59, 59, 500), 0, 0.5, At(1970, 1, 1)},
-      {"four weeks back over a year end", At(2028, 1, 10, 8, 30), -28, 0, At(2027, 12, 13, 8, 30)},
+      {.what = "month end", .start = At(2027, 1, 31, 12), .days = 1, .seconds = 0, .expected = At(2027, 2, 1, 12)},
+      {.what = "end of February in a common year",
+       .start = At(2027, 2, 28, 6),
+       .days = 1,
+       .seconds = 0,
+       .expected = At(2027, 3, 1, 6)},
+      {.what = "into the leap day",
+       .start = At(2028, 2, 28, 6),
+       .days = 1,
+       .seconds = 0,
+       .expected = At(2028, 2, 29, 6)},
+      {.what = "out of the leap day",
+       .start = At(2028, 2, 29, 6),
+       .days = 1,
+       .seconds = 0,
+       .expected = At(2028, 3, 1, 6)},
+      {.what = "leap day plus a year of days",
+       .start = At(2028, 2, 29),
+       .days = 365,
+       .seconds = 0,
+       .expected = At(2029, 2, 28)},
+      {.what = "back over the leap day",
+       .start = At(2028, 3, 1),
+       .days = -1,
+       .seconds = 0,
+       .expected = At(2028, 2, 29)},
+      {.what = "century without a leap day",
+       .start = At(2100, 2, 28),
+       .days = 1,
+       .seconds = 0,
+       .expected = At(2100, 3, 1)},
+      {.what = "400th year keeps its leap day",
+       .start = At(2000, 2, 28),
+       .days = 1,
+       .seconds = 0,
+       .expected = At(2000, 2, 29)},
+      {.what = "last second of the year",
+       .start = At(2027, 12, 31, 23, 59, 59),
+       .days = 0,
+       .seconds = 1,
+       .expected = At(2028, 1, 1)},
+      {.what = "back into the old year",
+       .start = At(2028, 1, 1),
+       .days = 0,
+       .seconds = -1,
+       .expected = At(2027, 12, 31, 23, 59, 59)},
+      {.what = "a millisecond before March",
+       .start = At(2028, 3, 1),
+       .days = 0,
+       .seconds = -0.001,
+       .expected = At(2028, 2, 29, 23, 59, 59, 999)},
+      {.what = "a day and a half over a 30-day month end",
+       .start = At(2027, 4, 30, 12),
+       .days = 0,
+       .seconds = 1.5 * 86400,
+       .expected = At(2027, 5, 2)},
+      {.what = "to the epoch from before it",
+       .start = At(1969, 12, 31, 23, 59, 59, 500),
+       .days = 0,
+       .seconds = 0.5,
+       .expected = At(1970, 1, 1)},
+      {.what = "four weeks back over a year end",
+       .start = At(2028, 1, 10, 8, 30),
+       .days = -28,
+       .seconds = 0,
+       .expected = At(2027, 12, 13, 8, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,9 +134,15 @@ TEST(DateTimeCalendar, KnowsWeekdayDayOfYearAndDayNumber) {
     std::int64_t dayNumber;
   };
   const Case cases[] = {
-      {At(1970, 1, 1), 4, 1, 0},         {At(1969, 12, 31, 23, 59), 3, 365, -1}, {At(2000, 1, 1), 6, 1, 10957},
-      {At(2024, 3, 1), 5, 61, 19783},    {At(2027, 12, 31), 5, 365, 21183},      {At(2028, 2, 29, 18), 2, 60, 21243},
-      {At(2028, 12, 31), 0, 366, 21549}, {At(2100, 3, 1), 1, 60, 47541},         {At(1600, 2, 29), 2, 60, -135081},
+      {.date = At(1970, 1, 1), .dayOfWeek = 4, .dayOfYear = 1, .dayNumber = 0},
+      {.date = At(1969, 12, 31, 23, 59), .dayOfWeek = 3, .dayOfYear = 365, .dayNumber = -1},
+      {.date = At(2000, 1, 1), .dayOfWeek = 6, .dayOfYear = 1, .dayNumber = 10957},
+      {.date = At(2024, 3, 1), .dayOfWeek = 5, .dayOfYear = 61, .dayNumber = 19783},
+      {.date = At(2027, 12, 31), .dayOfWeek = 5, .dayOfYear = 365, .dayNumber = 21183},
+      {.date = At(2028, 2, 29, 18), .dayOfWeek = 2, .dayOfYear = 60, .dayNumber = 21243},
+      {.date = At(2028, 12, 31), .dayOfWeek = 0, .dayOfYear = 366, .dayNumber = 21549},
+      {.date = At(2100, 3, 1), .dayOfWeek = 1, .dayOfYear = 60, .dayNumber = 47541},
+      {.date = At(1600, 2, 29), .dayOfWeek = 2, .dayOfYear = 60, .dayNumber = -135081},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.ToString());
@@ -99,11 +157,11 @@ TEST(DateTimeCalendar, EpochSecondsMatchKnownInstants) {
     DateTime time;
     std::int64_t seconds;
   };
-  const Case cases[] = {{At(1970, 1, 1), 0},
-                        {At(1969, 12, 31, 23, 59, 59), -1},
-                        {At(2000, 1, 1), 946684800},
-                        {At(2038, 1, 19, 3, 14, 8), 2147483648},
-                        {At(2027, 1, 15, 8), 1800000000}};
+  const Case cases[] = {{.time = At(1970, 1, 1), .seconds = 0},
+                        {.time = At(1969, 12, 31, 23, 59, 59), .seconds = -1},
+                        {.time = At(2000, 1, 1), .seconds = 946684800},
+                        {.time = At(2038, 1, 19, 3, 14, 8), .seconds = 2147483648},
+                        {.time = At(2027, 1, 15, 8), .seconds = 1800000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time.ToString());
     EXPECT_EQ(c.time.ToEpochSeconds(), c.seconds);
@@ -229,12 +287,12 @@ TEST_F(SystemClockZone, ConvertsUnixTimeToLocalAcrossDaylightSaving) {
     DateTime local;
   };
   const Case cases[] = {
-      {1800000000, At(2027, 1, 15, 9)},           // winter: +1
-      {1815638400, At(2027, 7, 15, 10)},          // summer: +2
-      {1806195599, At(2027, 3, 28, 1, 59, 59)},   // the second before the spring switch
-      {1806195600, At(2027, 3, 28, 3)},           // 02:00..02:59 never happens
-      {1824944399, At(2027, 10, 31, 2, 59, 59)},  // the autumn switch repeats 02:00..02:59
-      {1824944400, At(2027, 10, 31, 2)},
+      {.unix = 1800000000, .local = At(2027, 1, 15, 9)},           // winter: +1
+      {.unix = 1815638400, .local = At(2027, 7, 15, 10)},          // summer: +2
+      {.unix = 1806195599, .local = At(2027, 3, 28, 1, 59, 59)},   // the second before the spring switch
+      {.unix = 1806195600, .local = At(2027, 3, 28, 3)},           // 02:00..02:59 never happens
+      {.unix = 1824944399, .local = At(2027, 10, 31, 2, 59, 59)},  // the autumn switch repeats 02:00..02:59
+      {.unix = 1824944400, .local = At(2027, 10, 31, 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unix);

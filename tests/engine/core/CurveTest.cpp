@@ -25,14 +25,17 @@ TEST(CurveEvaluate, FollowsHermiteSegmentsBetweenKeys) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {"linear midpoint", Curve::Linear(1, 10, 3, 20), 2, 15},
-      {"linear quarter", Curve::Linear(1, 10, 3, 20), 1.5f, 12.5f},
-      {"ease midpoint", Curve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
+      {.name = "linear midpoint", .curve = Curve::Linear(1, 10, 3, 20), .time = 2, .expected = 15},
+      {.name = "linear quarter", .curve = Curve::Linear(1, 10, 3, 20), .time = 1.5f, .expected = 12.5f},
+      {.name = "ease midpoint", .curve = Curve::EaseInOut(0, 0, 1, 1), .time = 0.5f, .expected = 0.5f},
       // Zero tangents: 3s^2 - 2s^3 at s = 1/4.
-      {"ease quarter", Curve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
+      {.name = "ease quarter", .curve = Curve::EaseInOut(0, 0, 1, 1), .time = 0.25f, .expected = 0.15625f},
       // h10 * dt * out0 + h11 * dt * in1 with s = 0.5, dt = 2: 0.125 * 2 * 4 - 0.125 * 2 * (-4) = 2.
-      {"tangents", Curve({{0, 0, 0, 4}, {2, 0, -4, 0}}), 1, 2},
-      {"second segment", Curve({{0, 0, 1, 1}, {1, 1, 1, 1}, {3, 5, 2, 2}}), 2, 2.75f},
+      {.name = "tangents", .curve = Curve({{0, 0, 0, 4}, {2, 0, -4, 0}}), .time = 1, .expected = 2},
+      {.name = "second segment",
+       .curve = Curve({{0, 0, 1, 1}, {1, 1, 1, 1}, {3, 5, 2, 2}}),
+       .time = 2,
+       .expected = 2.75f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-5f) << c.name;
 }
@@ -132,13 +135,13 @@ TEST(CurveContent, RejectsMalformedCurvesNamingTheProblem) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {R"([[0, 0], [1, 1]])", "not an object"},
-      {R"({"key": [[0, 0]]})", "unknown key \"key\""},
-      {R"({"keys": [[0, 0], [1]]})", "key 1 must be [time, value]"},
-      {R"({"keys": [[0, 0], [1, "a"]]})", "key 1 holds \"a\""},
-      {R"({"keys": [[0, 0], [1, 1], [1, 2]]})", "key 2 at time 1 does not come after"},
-      {R"({"keys": [[0, 0]], "wrap": "bounce"})", "\"wrap\" must be"},
-      {R"({"keys": [[0, 1e60]]})", "out of range"},
+      {.text = R"([[0, 0], [1, 1]])", .fragment = "not an object"},
+      {.text = R"({"key": [[0, 0]]})", .fragment = "unknown key \"key\""},
+      {.text = R"({"keys": [[0, 0], [1]]})", .fragment = "key 1 must be [time, value]"},
+      {.text = R"({"keys": [[0, 0], [1, "a"]]})", .fragment = "key 1 holds \"a\""},
+      {.text = R"({"keys": [[0, 0], [1, 1], [1, 2]]})", .fragment = "key 2 at time 1 does not come after"},
+      {.text = R"({"keys": [[0, 0]], "wrap": "bounce"})", .fragment = "\"wrap\" must be"},
+      {.text = R"({"keys": [[0, 1e60]]})", .fragment = "out of range"},
   };
   for (const Case& c : cases) {
     Curve curve = Curve::Constant(5);

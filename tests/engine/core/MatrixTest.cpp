@@ -53,12 +53,13 @@ TEST(Matrix4Inverse, UndoesTransformsAndProjections) {
     Matrix4 m;
   };
   const std::vector<Case> cases = {
-      {"identity", Matrix4::Identity()},
-      {"trs", Matrix4::Trs({3, -2, 5}, Quat::Euler(20, 140, -35), {2, 0.5f, 3})},
-      {"perspective", Matrix4::Perspective(60, 9.0f / 16.0f, 0.3f, 1000)},
-      {"orthographic", Matrix4::Orthographic(-4, 6, -2, 8, 0.5f, 50)},
-      {"view-projection", Matrix4::Perspective(40, 1.5f, 1, 100) * Matrix4::View({1, 8, -20}, Quat::Euler(25, 10, 0))},
-      {"general", Matrix4::FromRows({2, 1, 0, 3}, {0, -1, 4, 1}, {5, 0, 1, -2}, {1, 2, 3, 4})},
+      {.name = "identity", .m = Matrix4::Identity()},
+      {.name = "trs", .m = Matrix4::Trs({3, -2, 5}, Quat::Euler(20, 140, -35), {2, 0.5f, 3})},
+      {.name = "perspective", .m = Matrix4::Perspective(60, 9.0f / 16.0f, 0.3f, 1000)},
+      {.name = "orthographic", .m = Matrix4::Orthographic(-4, 6, -2, 8, 0.5f, 50)},
+      {.name = "view-projection",
+       .m = Matrix4::Perspective(40, 1.5f, 1, 100) * Matrix4::View({1, 8, -20}, Quat::Euler(25, 10, 0))},
+      {.name = "general", .m = Matrix4::FromRows({2, 1, 0, 3}, {0, -1, 4, 1}, {5, 0, 1, -2}, {1, 2, 3, 4})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

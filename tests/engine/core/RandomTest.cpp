@@ -84,7 +84,12 @@ TEST(RandomIntRange, DrawsLowerBoundButNeverUpperBound) {
     int min;
     int maxExclusive;
   };
-  const Case cases[] = {{0, 2}, {-3, 3}, {5, 6}, {INT_MIN, INT_MIN + 3}, {INT_MAX - 3, INT_MAX}, {-1, 0}};
+  const Case cases[] = {{.min = 0, .maxExclusive = 2},
+                        {.min = -3, .maxExclusive = 3},
+                        {.min = 5, .maxExclusive = 6},
+                        {.min = INT_MIN, .maxExclusive = INT_MIN + 3},
+                        {.min = INT_MAX - 3, .maxExclusive = INT_MAX},
+                        {.min = -1, .maxExclusive = 0}};
   Random random(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.maxExclusive << ")");
@@ -150,7 +155,8 @@ TEST(RandomFloatRange, ReachesBothEndsExactly) {
     float max;
   };
   // In floats -0.3 + (1.1 - -0.3) * 1 rounds to just above 1.1: the plain formula misses the end.
-  const Case cases[] = {{-0.3f, 1.1f}, {0.1f, 0.7f}, {-5.0f, 5.0f}, {3.0f, 3.0f}, {2.0f, -2.0f}, {-3.4e38f, 3.4e38f}};
+  const Case cases[] = {{.min = -0.3f, .max = 1.1f}, {.min = 0.1f, .max = 0.7f},  {.min = -5.0f, .max = 5.0f},
+                        {.min = 3.0f, .max = 3.0f},  {.min = 2.0f, .max = -2.0f}, {.min = -3.4e38f, .max = 3.4e38f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.min << ", " << c.max << "]");
     random.SetState(0);

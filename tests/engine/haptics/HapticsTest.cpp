@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticBackend.h"
 #include "engine/haptics/Haptics.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -53,11 +53,9 @@ class NavMeshAgentTest : public EngineFixture {
 
   // Runs frames until the agent stands within `near` of `target` (horizontally) or `seconds` pass.
   bool WalkUntilNear(NavMeshAgent* agent, Vec3 target, float near, double seconds) {
-    for (double t = 0; t < seconds; t += kFrame) {
-      engine.Tick(kFrame);
-      if (Flat(agent->GetTransform().Position(), target) < near) return true;
-    }
-    return false;
+    auto arrived = [&] { return Flat(agent->GetTransform().Position(), target) < near; };
+    FramesUntil(arrived, FramesFor(seconds));
+    return arrived();
   }
 
   NavMeshSurface* surface;
@@ -75,12 +73,11 @@ TEST_F(NavMeshAgentTest, ReachesItsDestinationAroundAnObstacle) {
 
   bool hitWall = false;
   float topSpeed = 0;
-  for (double t = 0; t < 15; t += kFrame) {
-    engine.Tick(kFrame);
+  WatchFrames(FramesFor(15), [&] {
     Vec3 p = agent->GetTransform().Position();
     if (std::abs(p.x) < 1 && std::abs(p.z) < 6) hitWall = true;
     topSpeed = std::max(topSpeed, agent->Velocity().Length());
-  }
+  });
   EXPECT_FALSE(hitWall) << "the agent walked through the wall";
   Vec3 end = agent->GetTransform().Position();
   EXPECT_LT(Flat(end, {8, 0, 0}), 0.3f);
@@ -294,10 +291,8 @@ TEST_F(NavMeshAgentTest, AgentsAvoidEachOther) {
   ASSERT_TRUE(a->SetDestination({6, 0, 0}));
   ASSERT_TRUE(b->SetDestination({-6, 0, 0}));
   float closest = 100;
-  for (double t = 0; t < 8; t += kFrame) {
-    engine.Tick(kFrame);
-    closest = std::min(closest, Flat(a->GetTransform().Position(), b->GetTransform().Position()));
-  }
+  WatchFrames(FramesFor(8),
+              [&] { closest = std::min(closest, Flat(a->GetTransform().Position(), b->GetTransform().Position())); });
   EXPECT_GT(closest, 0.7f) << "two agents of radius 0.5 walked through each other";
   EXPECT_LT(Flat(a->GetTransform().Position(), {6, 0, 0}), 0.5f);
   EXPECT_LT(Flat(b->GetTransform().Position(), {-6, 0, 0}), 0.5f);

@@ -53,13 +53,37 @@ TEST_F(NavMeshDataTest, SamplePositionFindsTheNearestPointWithinTheDistance) {
     std::optional<Vec3> expected;  // none: no hit
   };
   const Case cases[] = {
-      {"above the ground", {5, 1, 5}, 2, kNavAllAreas, Vec3{5, 0, 5}},
-      {"too far above for the distance", {5, 3, 5}, 2, kNavAllAreas, std::nullopt},
+      {.what = "above the ground",
+       .point = {5, 1, 5},
+       .maxDistance = 2,
+       .areaMask = kNavAllAreas,
+       .expected = Vec3{5, 0, 5}},
+      {.what = "too far above for the distance",
+       .point = {5, 3, 5},
+       .maxDistance = 2,
+       .areaMask = kNavAllAreas,
+       .expected = std::nullopt},
       // The edge stands a radius in, rounded up to whole cells (0.6 m).
-      {"beside the edge", {17, 0, 0}, 3.5f, kNavAllAreas, Vec3{14.2f, 0, 0}},
-      {"on the wall's roof: the roof is not walkable", {0, 2, 0}, 1, kNavAllAreas, std::nullopt},
-      {"on the island", {35, 0.5f, 0}, 1, 1 << kNavWalkableArea, Vec3{35, 0, 0}},
-      {"areas the mesh does not have", {5, 0, 5}, 2, 1 << 3, std::nullopt},
+      {.what = "beside the edge",
+       .point = {17, 0, 0},
+       .maxDistance = 3.5f,
+       .areaMask = kNavAllAreas,
+       .expected = Vec3{14.2f, 0, 0}},
+      {.what = "on the wall's roof: the roof is not walkable",
+       .point = {0, 2, 0},
+       .maxDistance = 1,
+       .areaMask = kNavAllAreas,
+       .expected = std::nullopt},
+      {.what = "on the island",
+       .point = {35, 0.5f, 0},
+       .maxDistance = 1,
+       .areaMask = 1 << kNavWalkableArea,
+       .expected = Vec3{35, 0, 0}},
+      {.what = "areas the mesh does not have",
+       .point = {5, 0, 5},
+       .maxDistance = 2,
+       .areaMask = 1 << 3,
+       .expected = std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

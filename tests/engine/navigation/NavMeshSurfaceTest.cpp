@@ -7,7 +7,7 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {

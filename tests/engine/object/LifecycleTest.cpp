@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -11,16 +11,19 @@ using ::testing::ElementsAre;
 
 using Lifecycle = EngineFixture;
 
+// A frame too short for a fixed step, so a journal holds the update hooks alone.
+constexpr double kNoFixedStep = 0.001;
+
 TEST_F(Lifecycle, CreationAndEnableAtOnceStartBeforeFirstUpdate) {
   auto& j = journal;
   GameObject* o = engine.CreateObject("A");
   o->AddComponent<Recorder>(&j, "");
   EXPECT_THAT(j, ElementsAre("Awake", "OnEnable"));
   j.clear();
-  engine.Tick(0.02);  // exactly one fixed step
+  Frames(1, 0.02);  // exactly one fixed step
   EXPECT_THAT(j, ElementsAre("Start", "FixedUpdate", "Update", "LateUpdate"));
   j.clear();
-  engine.Tick(0.001);  // no fixed step this frame, and no second Start
+  Frames(1, kNoFixedStep);  // and no second Start
   EXPECT_THAT(j, ElementsAre("Update", "LateUpdate"));
 }
 
@@ -40,9 +43,9 @@ class Spawner : public Component {
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
   auto& j = journal;
   engine.CreateObject("A")->AddComponent<Spawner>()->journal = &j;
-  engine.Tick(0.001);
+  Frames(1, kNoFixedStep);
   EXPECT_THAT(j, ElementsAre("B.Awake", "B.OnEnable")) << "no LateUpdate before Start either";
-  engine.Tick(0.001);
+  Frames(1, kNoFixedStep);
   EXPECT_THAT(j, ElementsAre("B.Awake", "B.OnEnable", "B.Start", "B.Update", "B.LateUpdate"));
 }
 
@@ -96,7 +99,7 @@ TEST_F(Lifecycle, DeferredDestroyHappensAtFrameEndAndHandlesReadNone) {
   engine.Destroy(o);
   EXPECT_TRUE(ref) << "still there until the frame ends";
   EXPECT_TRUE(o->IsDestroying());
-  engine.Tick(0.001);
+  Frames(1, kNoFixedStep);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
   EXPECT_THAT(j, ElementsAre("Child.Update", "Child.LateUpdate", "Child.OnDisable", "Child.OnDestroy"));
@@ -141,7 +144,7 @@ TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivationOnly) {
   EXPECT_THAT(j, ElementsAre("Awake", "OnEnable"));
   parent->SetActive(false);
   parent->SetActive(true);
-  engine.Tick(0.001);  // short enough for no fixed step
+  Frames(1, kNoFixedStep);
   EXPECT_THAT(j, ElementsAre("Awake", "OnEnable", "OnDisable", "OnEnable", "Start", "Update", "LateUpdate"));
 }
 
@@ -154,7 +157,7 @@ TEST_F(Lifecycle, DisabledComponentSkipsUpdatesAndStartsWhenEnabled) {
   EXPECT_THAT(j, ElementsAre("Awake", "OnEnable", "OnDisable"));
   j.clear();
   r->SetEnabled(true);
-  engine.Tick(0.001);
+  Frames(1, kNoFixedStep);
   EXPECT_THAT(j, ElementsAre("OnEnable", "Start", "Update", "LateUpdate"));
 }
 

@@ -95,15 +95,12 @@ TEST_F(PhysicsBodies, KinematicBodyMovedEveryFrameReportsItsSpeedThoughStepsCome
   soldier->AddComponent<Walker>()->velocity = {6, 0, 0};
   Frames(2);
   // 1/60 s frames, 1/50 s steps: between two steps one frame or two moved it, 0.1 m or 0.2 m.
-  for (int i = 0; i < 30; ++i) {
-    Frames(1);
-    EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "frame " << i;
-  }
+  int frame = 0;
+  WatchFrames(30, [&] { EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "frame " << frame++; });
   // Slow frames (two steps in one frame): the second step sees no new move and keeps the speed.
-  for (int i = 0; i < 5; ++i) {
-    Frames(1, 0.045);
-    EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "slow frame " << i;
-  }
+  frame = 0;
+  WatchFrames(
+      5, [&] { EXPECT_NEAR(rb->Velocity().x, 6, 1e-3f) << "slow frame " << frame++; }, 0.045);
   // Set free mid-stride, it goes on at that speed.
   soldier->GetComponent<Walker>()->SetEnabled(false);
   rb->isKinematic = false;
@@ -220,10 +217,22 @@ TEST_F(PhysicsBodies, ExplosionPushesAwayWithLinearFalloffAndLift) {
   // Fall-off is measured to the body's nearest surface: a unit cube centred 3 m away is 2.5 m.
   const float k = 10 * (1 - 2.5f / 5);
   const std::vector<BlastCase> cases = {
-      {"inside the radius, pushed straight away", {3, 0, 0}, 5, 0, {k, 0, 0}},
-      {"lifted as if the blast were 1 m lower", {3, 0, 0}, 5, 1, Vec3{3, 1, 0}.Normalized() * k},
-      {"no radius: the whole force", {3, 0, 0}, 0, 0, {10, 0, 0}},
-      {"beyond the radius: untouched", {0, 0, 8}, 5, 0, {}},
+      {.name = "inside the radius, pushed straight away",
+       .body = {3, 0, 0},
+       .radius = 5,
+       .upwards = 0,
+       .expectedVelocity = {k, 0, 0}},
+      {.name = "lifted as if the blast were 1 m lower",
+       .body = {3, 0, 0},
+       .radius = 5,
+       .upwards = 1,
+       .expectedVelocity = Vec3{3, 1, 0}.Normalized() * k},
+      {.name = "no radius: the whole force",
+       .body = {3, 0, 0},
+       .radius = 0,
+       .upwards = 0,
+       .expectedVelocity = {10, 0, 0}},
+      {.name = "beyond the radius: untouched", .body = {0, 0, 8}, .radius = 5, .upwards = 0, .expectedVelocity = {}},
   };
   int n = 0;
   for (const BlastCase& c : cases) {
@@ -284,6 +293,34 @@ TEST_F(PhysicsBodies, ColliderReparentedLeavesItsBodyAndJoinsAnother) {
   EXPECT_LT(weapon->GetTransform().Position().y, 0);
 }
 
+// A collider resized on a resting body (a crate swelling) reshapes the body at the next step:
+// a body that carries its one collider's shape itself, and one whose collider is a turned child.
+TEST_F(PhysicsBodies, ResizedColliderReshapesItsBody) {
+  Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+  auto* crate = Box("Crate", {0, 0.5f, 0});
+  Body(&crate->GetGameObject());
+  GameObject* cart = Object("Cart", {5, 0.5f, 0});
+  Body(cart);
+  GameObject* load = engine.CreateObject("Load", cart);
+  load->GetTransform().SetLocalRotation(Quat::Euler(0, 30, 0));
+  auto* loadBox = load->AddComponent<BoxCollider>();
+  Refresh(*loadBox);
+  Simulate(1);
+  ASSERT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.02f);
+  ASSERT_NEAR(cart->GetTransform().Position().y, 0.5f, 0.02f);
+
+  crate->size = {2, 2, 2};
+  loadBox->size = {2, 2, 2};
+  Simulate(2);
+  EXPECT_NEAR(crate->GetTransform().Position().y, 1, 0.02f);
+  EXPECT_NEAR(cart->GetTransform().Position().y, 1, 0.02f);
+  for (float x : {0.0f, 5.0f}) {
+    auto top = world.Raycast({x, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->distance, 3, 0.02f) << x;
+  }
+}
+
 // The nearest point of each shape, from outside and from inside.
 TEST_F(PhysicsBodies, ClosestPointOnEachShape) {
   struct PointCase {
@@ -302,15 +339,24 @@ TEST_F(PhysicsBodies, ClosestPointOnEachShape) {
   Refresh(*hull);
   const float s = std::sqrt(2.0f);
   const std::vector<PointCase> cases = {
-      {"box, beside a face", box, {5, 0.5f, 0}, {1, 0.5f, 0}},
-      {"box, off a corner", box, {5, 5, -5}, {1, 1, -1}},
-      {"box, inside: the point itself", box, {0.2f, 0.3f, 0.4f}, {0.2f, 0.3f, 0.4f}},
-      {"turned box, along its corner", turned, {15, 0, 0}, {10 + s, 0, 0}},
-      {"sphere", ball, {0, 5, 10}, {0, 1, 10}},
-      {"capsule, beside its side", post, {12, 0.5f, 10}, {10.5f, 0.5f, 10}},
-      {"capsule, above its cap", post, {10, 5, 10}, {10, 1.5f, 10}},
-      {"convex hull, off its slanted face", hull, {-10 + 1, 1, 1}, {-10 + 1.0f / 3, 1.0f / 3, 1.0f / 3}},
-      {"convex hull, inside", hull, {-10 + 0.1f, 0.1f, 0.1f}, {-10 + 0.1f, 0.1f, 0.1f}},
+      {.name = "box, beside a face", .collider = box, .from = {5, 0.5f, 0}, .expected = {1, 0.5f, 0}},
+      {.name = "box, off a corner", .collider = box, .from = {5, 5, -5}, .expected = {1, 1, -1}},
+      {.name = "box, inside: the point itself",
+       .collider = box,
+       .from = {0.2f, 0.3f, 0.4f},
+       .expected = {0.2f, 0.3f, 0.4f}},
+      {.name = "turned box, along its corner", .collider = turned, .from = {15, 0, 0}, .expected = {10 + s, 0, 0}},
+      {.name = "sphere", .collider = ball, .from = {0, 5, 10}, .expected = {0, 1, 10}},
+      {.name = "capsule, beside its side", .collider = post, .from = {12, 0.5f, 10}, .expected = {10.5f, 0.5f, 10}},
+      {.name = "capsule, above its cap", .collider = post, .from = {10, 5, 10}, .expected = {10, 1.5f, 10}},
+      {.name = "convex hull, off its slanted face",
+       .collider = hull,
+       .from = {-10 + 1, 1, 1},
+       .expected = {-10 + 1.0f / 3, 1.0f / 3, 1.0f / 3}},
+      {.name = "convex hull, inside",
+       .collider = hull,
+       .from = {-10 + 0.1f, 0.1f, 0.1f},
+       .expected = {-10 + 0.1f, 0.1f, 0.1f}},
   };
   for (const PointCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -142,6 +142,51 @@ TEST_F(PhysicsContacts, DynamicBodyPassesThroughATriggerWithoutCollisions) {
   EXPECT_NEAR(ball->GetTransform().Position().y, 0.3f, 0.05f);
 }
 
+// A kinematic ball walks through a trigger zone and through a wall (kinematic bodies pass
+// through static ones) while 40 other pairs stay touching, so the broadphase has many pairs to
+// look after. Each exit comes in the step the shapes part, not when the broadphase gets round to
+// letting the pair go.
+TEST_F(PhysicsContacts, ExitsComeTheStepTheShapesPartInACrowdedWorld) {
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{static_cast<float>(i % 8) * 3, 0, 20 + static_cast<float>(i / 8) * 3};
+    Box("Crate " + std::to_string(i), at);
+    Kinematic(Sphere("Rat " + std::to_string(i), at, 0.3f));
+  }
+  struct PartCase {
+    const char* name;
+    bool trigger;
+    float z;
+  };
+  const std::vector<PartCase> cases = {{.name = "trigger zone", .trigger = true, .z = 0},
+                                       {.name = "wall", .trigger = false, .z = 6}};
+  std::vector<Collider*> runners;
+  for (const PartCase& c : cases) {
+    Box(std::string(c.name) + " obstacle", {0, 0, c.z}, {2, 2, 2})->isTrigger = c.trigger;
+    auto* runner = Sphere(c.name, {-3, 0, c.z}, 0.5f);
+    Kinematic(runner);
+    Listen(&runner->GetGameObject(), c.name);
+    runners.push_back(runner);
+  }
+  Steps(1);
+  std::vector<float> exitAt(cases.size(), 0);
+  for (int step = 1; step <= 120; ++step) {
+    for (Collider* r : runners)
+      r->GetTransform().SetPosition({-3 + 0.05f * static_cast<float>(step), 0, r->GetTransform().Position().z});
+    const Journal seen = During([&] { Steps(1); });
+    for (std::size_t k = 0; k < cases.size(); ++k)
+      for (const std::string& line : seen)
+        if (line.starts_with(std::string(cases[k].name) + ".") && line.find("Exit") != std::string::npos)
+          exitAt[k] = runners[k]->GetTransform().Position().x;
+  }
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    // The ball (radius 0.5) leaves the 2 m block once its centre passes x = 1.5; a collision
+    // lets go 1 cm later (contacts that close count as touching). One step moves it 5 cm.
+    EXPECT_GT(exitAt[k], 1.5f);
+    EXPECT_LE(exitAt[k], 1.5f + 0.01f + 0.05f + 1e-3f);
+  }
+}
+
 TEST_F(PhysicsContacts, LayerPairSwitchEndsAndRestoresPairsAlreadyTouching) {
   auto* a = Box("Vehicle", {0, 0, 0}, Vec3::One(), 10);
   auto* b = Box("Soldier", {0.8f, 0, 0}, Vec3::One(), 11);
@@ -216,24 +261,27 @@ TEST_F(PhysicsContacts, SideLeavingMidContactEndsThePairCleanly) {
     Journal nextSteps;  // and the steps after it
   };
   const std::vector<LeaveCase> cases = {
-      {"collider disabled",
-       [](Engine&, GameObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
-       {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"},
-       {}},
-      {"object deactivated", [](Engine&, GameObject& p) { p.SetActive(false); }, {"wall.CollisionExit:Probe"}, {}},
-      {"object destroyed now",
-       [](Engine& e, GameObject& p) { e.DestroyImmediate(&p); },
-       {"wall.CollisionExit:Probe"},
-       {}},
-      {"object destroyed at the end of the frame",
-       [](Engine& e, GameObject& p) { e.Destroy(&p); },
-       {},
-       {"wall.CollisionExit:Probe"}},
+      {.name = "collider disabled",
+       .leave = [](Engine&, GameObject& p) { p.GetComponent<BoxCollider>()->SetEnabled(false); },
+       .atOnce = {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"},
+       .nextSteps = {}},
+      {.name = "object deactivated",
+       .leave = [](Engine&, GameObject& p) { p.SetActive(false); },
+       .atOnce = {"wall.CollisionExit:Probe"},
+       .nextSteps = {}},
+      {.name = "object destroyed now",
+       .leave = [](Engine& e, GameObject& p) { e.DestroyImmediate(&p); },
+       .atOnce = {"wall.CollisionExit:Probe"},
+       .nextSteps = {}},
+      {.name = "object destroyed at the end of the frame",
+       .leave = [](Engine& e, GameObject& p) { e.Destroy(&p); },
+       .atOnce = {},
+       .nextSteps = {"wall.CollisionExit:Probe"}},
       // Its collider stays as a static one, and two static colliders never touch.
-      {"rigidbody disabled",
-       [](Engine&, GameObject& p) { p.GetComponent<Rigidbody>()->SetEnabled(false); },
-       {},
-       {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"}},
+      {.name = "rigidbody disabled",
+       .leave = [](Engine&, GameObject& p) { p.GetComponent<Rigidbody>()->SetEnabled(false); },
+       .atOnce = {},
+       .nextSteps = {"wall.CollisionExit:Probe", "probe.CollisionExit:Wall"}},
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,18 +311,24 @@ TEST_F(PhysicsContacts, SideEndingThePairInsideItsEnterGetsTheOnlyExit) {
   };
   const std::vector<EndCase> cases = {
       // The other side never heard the enter, so it gets no exit either.
-      {"first side disables its collider", true, false, {"mine.CollisionEnter:Probe", "mine.CollisionExit:Probe"}},
-      {"first side destroys itself", true, true, {"mine.CollisionEnter:Probe"}},
+      {.name = "first side disables its collider",
+       .enderFirst = true,
+       .destroy = false,
+       .expected = {"mine.CollisionEnter:Probe", "mine.CollisionExit:Probe"}},
+      {.name = "first side destroys itself",
+       .enderFirst = true,
+       .destroy = true,
+       .expected = {"mine.CollisionEnter:Probe"}},
       // The other side heard the enter first, so it gets the exit.
-      {"second side disables its collider",
-       false,
-       false,
-       {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine",
-        "mine.CollisionExit:Probe"}},
-      {"second side destroys itself",
-       false,
-       true,
-       {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine"}},
+      {.name = "second side disables its collider",
+       .enderFirst = false,
+       .destroy = false,
+       .expected = {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine",
+                    "mine.CollisionExit:Probe"}},
+      {.name = "second side destroys itself",
+       .enderFirst = false,
+       .destroy = true,
+       .expected = {"probe.CollisionEnter:Mine", "mine.CollisionEnter:Probe", "probe.CollisionExit:Mine"}},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);

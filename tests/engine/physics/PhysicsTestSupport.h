@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 
@@ -45,12 +45,11 @@ class PhysicsFixture : public EngineFixture {
  protected:
   PhysicsWorld& world = engine.GetModule<PhysicsWorld>();
 
-  // Runs whole fixed steps, one per frame. Frames last the fixed step in double precision: the
-  // float one falls short by a few 1e-10 s a frame, and every third frame would step nothing.
-  void Simulate(double seconds) { Steps(static_cast<int>(seconds / kStep + 0.5)); }
-  void Steps(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kStep);
-  }
+  // Whole fixed steps, one per frame, so each frame is exactly one step of the world. Frames last
+  // the fixed step in double precision: the float one falls short by a few 1e-10 s a frame, and
+  // every third frame would step nothing.
+  void Simulate(double seconds) { Seconds(seconds, kStep); }
+  void Steps(int count) { Frames(count, kStep); }
   static constexpr double kStep = Time::kDefaultFixedDelta;
 
   GameObject* Object(const std::string& name, Vec3 position, int layer = 0) {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/platform/PlatformServices.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -20,16 +20,16 @@ TEST(AdBehaviourParse, AcceptsTheDocumentedFormsOnly) {
     double delay;
   };
   const Row rows[] = {
-      {"ok", true, AdBehaviour::Outcome::Ok, 0.5},
-      {"not-loaded", true, AdBehaviour::Outcome::NotLoaded, 0.5},
-      {"no-reward", true, AdBehaviour::Outcome::NoReward, 0.5},
-      {"fail", true, AdBehaviour::Outcome::Fail, 0.5},
-      {"delay=2.5", true, AdBehaviour::Outcome::Ok, 2.5},
-      {"delay=", false, {}, 0},
-      {"delay=-1", false, {}, 0},
-      {"delay=1s", false, {}, 0},
-      {"OK", false, {}, 0},
-      {"", false, {}, 0},
+      {.text = "ok", .ok = true, .outcome = AdBehaviour::Outcome::Ok, .delay = 0.5},
+      {.text = "not-loaded", .ok = true, .outcome = AdBehaviour::Outcome::NotLoaded, .delay = 0.5},
+      {.text = "no-reward", .ok = true, .outcome = AdBehaviour::Outcome::NoReward, .delay = 0.5},
+      {.text = "fail", .ok = true, .outcome = AdBehaviour::Outcome::Fail, .delay = 0.5},
+      {.text = "delay=2.5", .ok = true, .outcome = AdBehaviour::Outcome::Ok, .delay = 2.5},
+      {.text = "delay=", .ok = false, .outcome = {}, .delay = 0},
+      {.text = "delay=-1", .ok = false, .outcome = {}, .delay = 0},
+      {.text = "delay=1s", .ok = false, .outcome = {}, .delay = 0},
+      {.text = "OK", .ok = false, .outcome = {}, .delay = 0},
+      {.text = "", .ok = false, .outcome = {}, .delay = 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -151,12 +151,14 @@ TEST_F(LocalServices, OutcomesFollowTheConfiguredBehaviour) {
     std::vector<std::string> afterShow;
   };
   const Row rows[] = {
-      {"not-loaded", {"error 20001@main"}, {"show failed 30001@service"}},
-      {"no-reward", {"loaded@main", "cached@main"}, {"shown@service", "skipped@service", "closed@service"}},
-      {"fail", {"loaded@main", "cached@main"}, {"show failed 40001@service"}},
-      {"delay=0",
-       {"loaded@main", "cached@main"},
-       {"shown@service", "complete@service", "reward@service", "closed@service"}},
+      {.behaviour = "not-loaded", .afterLoad = {"error 20001@main"}, .afterShow = {"show failed 30001@service"}},
+      {.behaviour = "no-reward",
+       .afterLoad = {"loaded@main", "cached@main"},
+       .afterShow = {"shown@service", "skipped@service", "closed@service"}},
+      {.behaviour = "fail", .afterLoad = {"loaded@main", "cached@main"}, .afterShow = {"show failed 40001@service"}},
+      {.behaviour = "delay=0",
+       .afterLoad = {"loaded@main", "cached@main"},
+       .afterShow = {"shown@service", "complete@service", "reward@service", "closed@service"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.behaviour);
@@ -181,8 +183,9 @@ TEST_F(LocalServices, LoginAnswersOnTheServiceThread) {
     const char* behaviour;
     const char* expected;
   };
-  for (const Row& r : {Row{"ok", "success local-player@service"}, Row{"no-user", "success without user@service"},
-                       Row{"fail=2003", "failure 2003@service"}}) {
+  for (const Row& r : {Row{.behaviour = "ok", .expected = "success local-player@service"},
+                       Row{.behaviour = "no-user", .expected = "success without user@service"},
+                       Row{.behaviour = "fail=2003", .expected = "failure 2003@service"}}) {
     SCOPED_TRACE(r.behaviour);
     Configure("ok", r.behaviour);
     services.InitializeStoreLogin("game", ScreenOrientation::Portrait, std::make_shared<LoginListener>(j));
@@ -200,11 +203,10 @@ TEST(LocalServicesTiming, AnswersArriveInTheSameFrameEveryRun) {
     services.InitializeAdMediation("app", "Test", false);
     Journal j;
     services.LoadRewardedVideo({"slot", "", 0, "", "", ""}, std::make_shared<LoadListener>(j));
-    for (int frame = 1; frame < 100; ++frame) {
-      engine.Tick(kFrame);
-      if (!j.Take().empty()) return frame;
-    }
-    return -1;
+    bool answered = false;
+    int frame = Testing::RunUntil(
+        engine, [&] { return answered = !j.Take().empty(); }, 99);
+    return answered ? frame : -1;
   };
   int first = frameOfAnswer();
   // 0.25 s at 60 frames per second (the sum of fifteen 1/60 s frames rounds just below 0.25).

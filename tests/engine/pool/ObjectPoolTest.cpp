@@ -12,6 +12,7 @@
 #include "engine/object/Scene.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember {
@@ -22,8 +23,6 @@ using Testing::ExpectNear;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 std::string Where(Vec3 p) { return fmt::format("{:g},{:g},{:g}", p.x, p.y, p.z); }
 
@@ -56,9 +55,9 @@ class PoolProbe : public Component {
   }
 };
 
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public Testing::EngineFixture {
  protected:
-  ObjectPoolTest() {
+  ObjectPoolTest() : EngineFixture(EngineOptions{.contentDir = VESMARK_TEST_DATA_DIR "/pool"}) {
     ComponentRegistry::Global().Register<PoolProbe>();
     PoolProbe::journal = &journal;
     poolObject = engine.CreateObject("Pools");
@@ -66,12 +65,6 @@ class ObjectPoolTest : public ::testing::Test {
   }
   ~ObjectPoolTest() override { PoolProbe::journal = nullptr; }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFrame) engine.Tick(kFrame);
-  }
   // The taker: places nothing itself, but initialises the object once Spawn has returned.
   GameObject* Fire(std::string_view templateName, Vec3 at) {
     GameObject* o = pool->Spawn(templateName, at, Quat::Identity());
@@ -79,8 +72,6 @@ class ObjectPoolTest : public ::testing::Test {
     return o;
   }
 
-  std::vector<std::string> journal;
-  Engine engine{EngineOptions{.contentDir = VESMARK_TEST_DATA_DIR "/pool"}};
   GameObject* poolObject = nullptr;
   ObjectPool* pool = nullptr;
 };
@@ -193,6 +184,27 @@ TEST_F(ObjectPoolTest, DelayedReturnLeavesALaterLifeAlone) {
   EXPECT_FALSE(shot->ActiveSelf()) << "a delayed return of the current spawn still happens";
 }
 
+TEST_F(ObjectPoolTest, ReturningAnIdleObjectAgainWarnsAndChangesNothing) {
+  GameObject* shot = Fire("Shot", {});
+  pool->Despawn(shot);
+  journal.clear();
+  LogCapture log;
+  pool->Despawn(shot);        // a second return at once
+  pool->Despawn(shot, 0.2f);  // and one asked for later
+  Seconds(0.5);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "already back in the pool"));
+  EXPECT_THAT(journal, IsEmpty()) << "no second OnDisable";
+  EXPECT_EQ(pool->IdleCount("Shot"), 1) << "parked once";
+
+  // So it cannot be handed to two takers.
+  GameObject* first = Fire("Shot", {});
+  GameObject* second = Fire("Shot", {});
+  EXPECT_EQ(first, shot);
+  EXPECT_NE(second, shot);
+  EXPECT_EQ(pool->LiveCount("Shot"), 2);
+}
+
 TEST_F(ObjectPoolTest, ObjectsDestroyedBySomeoneElseAreForgotten) {
   GameObject* live = Fire("Shot", {});
   GameObject* idle = Fire("Shot", {});
@@ -236,7 +248,7 @@ TEST_F(ObjectPoolTest, ForeignObjectIsDestroyedQuietly) {
     const char* label;
     float delay;
   };
-  for (const Case& c : {Case{"now", 0.0f}, Case{"delayed", 0.5f}}) {
+  for (const Case& c : {Case{.label = "now", .delay = 0.0f}, Case{.label = "delayed", .delay = 0.5f}}) {
     SCOPED_TRACE(c.label);
     LogCapture log;
     GameObject* stranger = engine.CreateObject(fmt::format("Stranger {}", c.label));

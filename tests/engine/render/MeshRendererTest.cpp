@@ -12,8 +12,8 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/runtime/Engine.h"
-#include "tests/engine/EngineFixture.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember {
@@ -22,9 +22,9 @@ namespace {
 using Testing::ExpectNear;
 
 // An engine over a content folder of the test's own, with a few material files.
-class MaterialTest : public ::testing::Test {
+class MaterialTest : protected Testing::OwnContent, public Testing::EngineFixture {
  protected:
-  MaterialTest() {
+  MaterialTest() : EngineFixture(Options(content.Path())) {
     std::filesystem::create_directories(content.Path() / "materials");
     content.Write("materials/Hull.json", R"({"color": [0.8, 0.2, 0.2], "emission": "#FF8000"})");
     content.Write("materials/Glass.json", R"({"color": "#80C0FF", "alpha": 0.25})");
@@ -41,9 +41,6 @@ class MaterialTest : public ::testing::Test {
     r->SetMaterial(material);
     return r;
   }
-
-  ContentTest::TempContent content;
-  Engine engine{Options(content.Path())};
 };
 
 TEST_F(MaterialTest, ReadsNamedMaterialFiles) {

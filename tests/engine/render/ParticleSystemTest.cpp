@@ -6,7 +6,7 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -131,10 +131,11 @@ TEST_F(ParticleSystemTest, BurstMultipliersCutEachEndToAWholeNumber) {
     ParticleBurst expected;
   };
   const std::vector<Case> cases = {
-      {{0, 7}, 0.5f, {0, 3}},                                   // 3.5 cuts to 3
-      {{0, 3, 9}, 0.5f, {0, 1, 4}},                             // 1.5 and 4.5
-      {{0, 3, 9}, 1.0f / 3, {0, 1, 3}}, {{0, 10}, -2, {0, 0}},  // never below zero
-      {{1.5f, 2, 5}, 2, {1.5f, 4, 10}},                         // the time is kept
+      {.authored = {0, 7}, .multiplier = 0.5f, .expected = {0, 3}},        // 3.5 cuts to 3
+      {.authored = {0, 3, 9}, .multiplier = 0.5f, .expected = {0, 1, 4}},  // 1.5 and 4.5
+      {.authored = {0, 3, 9}, .multiplier = 1.0f / 3, .expected = {0, 1, 3}},
+      {.authored = {0, 10}, .multiplier = -2, .expected = {0, 0}},             // never below zero
+      {.authored = {1.5f, 2, 5}, .multiplier = 2, .expected = {1.5f, 4, 10}},  // the time is kept
   };
   for (const Case& c : cases) {
     ps->SetBurstMultiplier(c.multiplier);
@@ -151,16 +152,16 @@ TEST_F(ParticleSystemTest, RangedBurstsDrawACountWithinTheRange) {
   ps->Play();
   std::vector<int> seen(5, 0);
   int bursts = 0;
-  for (int frame = 0; frame < 180; ++frame) {
-    const int before = ps->ParticleCount();
-    Frames(1);
+  int before = ps->ParticleCount();
+  WatchFrames(180, [&] {
     const int released = ps->ParticleCount() - before;
-    if (released == 0) continue;
+    before = ps->ParticleCount();
+    if (released == 0) return;
     ++bursts;
-    ASSERT_GE(released, 2);
-    ASSERT_LE(released, 4);
-    ++seen[static_cast<std::size_t>(released)];
-  }
+    EXPECT_GE(released, 2);
+    EXPECT_LE(released, 4);
+    if (released >= 2 && released <= 4) ++seen[static_cast<std::size_t>(released)];
+  });
   EXPECT_NEAR(bursts, 60, 1);
   EXPECT_GT(seen[2], 0);
   EXPECT_GT(seen[3], 0);
@@ -321,10 +322,13 @@ TEST(ParticleValueContent, ReadsEachFormAndEvaluatesIt) {
     float atEnd;    // cycle fraction 1, random 1
   };
   const std::vector<Case> cases = {
-      {"5", ParticleValueMode::Constant, 5, 5},
-      {"[2, 8]", ParticleValueMode::TwoConstants, 2, 8},
-      {R"({"curve": {"keys": [[0, 1], [1, 0]]}, "multiplier": 10})", ParticleValueMode::Curve, 10, 0},
-      {R"({"curve": {"keys": [[0, 0], [1, 3]]}})", ParticleValueMode::Curve, 0, 3},
+      {.text = "5", .mode = ParticleValueMode::Constant, .atStart = 5, .atEnd = 5},
+      {.text = "[2, 8]", .mode = ParticleValueMode::TwoConstants, .atStart = 2, .atEnd = 8},
+      {.text = R"({"curve": {"keys": [[0, 1], [1, 0]]}, "multiplier": 10})",
+       .mode = ParticleValueMode::Curve,
+       .atStart = 10,
+       .atEnd = 0},
+      {.text = R"({"curve": {"keys": [[0, 0], [1, 3]]}})", .mode = ParticleValueMode::Curve, .atStart = 0, .atEnd = 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -341,7 +345,7 @@ TEST(ParticleSystemReplay, SameSeedGivesTheSameParticles) {
     Engine engine(EngineOptions{.seed = 42});
     auto* ps = engine.CreateObject("Sparks")->AddComponent<ParticleSystem>();
     ps->shape = ParticleShape::Sphere;
-    for (int i = 0; i < 30; ++i) engine.Tick(kFrame);
+    RunFrames(engine, 30);
     std::vector<Vec3> positions;
     for (const Particle& p : ps->Particles()) positions.push_back(p.position);
     return positions;

@@ -27,6 +27,7 @@
 #include "engine/track/SplinePath.h"
 #include "engine/track/TrackComponents.h"
 #include "tests/engine/content/ContentTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember {
 namespace {
@@ -49,9 +50,9 @@ void RegisterPresentation(ComponentRegistry& registry) {
   RegisterRenderComponents(registry);
 }
 
-class PresentationContent : public ::testing::Test {
+class PresentationContent : protected Testing::OwnContent, public Testing::EngineFixture {
  protected:
-  PresentationContent() {
+  PresentationContent() : EngineFixture(Options(content.Path())) {
     RegisterPresentation(ComponentRegistry::Global());
     ComponentRegistry::Global().Register<Falloff>();
   }
@@ -64,39 +65,42 @@ class PresentationContent : public ::testing::Test {
     content.WriteScene("Level", {{"objects", objects}});
     return engine.Scenes().LoadScene("Level");
   }
-
-  ContentTest::TempContent content;
-  Engine engine{Options(content.Path())};
 };
 
 TEST(PresentationRegistration, RegistersEveryTypeWithItsFields) {
   ComponentRegistry registry;
   RegisterPresentation(registry);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"SplinePath", "points, closed"},
-      {"SplineFollower", "path, speed, follow, distance, endBehaviour, faceDirection, up"},
-      {"Camera",
-       "fieldOfView, nearClip, farClip, orthographic, orthographicSize, backgroundColor, depth, cullingMask, "
-       "renderType, stack"},
-      {"VirtualCamera",
-       "name, priority, follow, lookAt, followOffset, offsetInTargetSpace, damping, lookAtDamping, fieldOfView"},
-      {"ImpulseSource", "channel, amplitude, duration, frequency"},
-      {"ImpulseListener", "gain, channels"},
-      {"Animator", "state, speed"},
-      {"MeshRenderer", "mesh, vertices, material, overrideColor, color, alpha"},
-      {"LineRenderer", "points, startWidth, endWidth, widthMultiplier, color, useWorldSpace, loop"},
-      {"ParticleSystem",
-       "duration, looping, playOnAwake, startLifetime, startSpeed, startSize, startColor, emission, emissionRate, "
-       "bursts, "
-       "maxParticles, gravityModifier, shape, coneAngle, simulationSpeed"},
-      {"Light", "type, color, intensity, range"},
-      {"Outline", "color, width"},
+  struct Registered {
+    std::string type;
+    std::string fields;  // in the order documents may write them
+  };
+  const std::vector<Registered> expected = {
+      {.type = "SplinePath", .fields = "points, closed"},
+      {.type = "SplineFollower", .fields = "path, speed, follow, distance, endBehaviour, faceDirection, up"},
+      {.type = "Camera",
+       .fields = "fieldOfView, nearClip, farClip, orthographic, orthographicSize, backgroundColor, depth, cullingMask, "
+                 "renderType, stack"},
+      {.type = "VirtualCamera",
+       .fields =
+           "name, priority, follow, lookAt, followOffset, offsetInTargetSpace, damping, lookAtDamping, fieldOfView"},
+      {.type = "ImpulseSource", .fields = "channel, amplitude, duration, frequency"},
+      {.type = "ImpulseListener", .fields = "gain, channels"},
+      {.type = "Animator", .fields = "state, speed"},
+      {.type = "MeshRenderer", .fields = "mesh, vertices, material, overrideColor, color, alpha"},
+      {.type = "LineRenderer", .fields = "points, startWidth, endWidth, widthMultiplier, color, useWorldSpace, loop"},
+      {.type = "ParticleSystem",
+       .fields =
+           "duration, looping, playOnAwake, startLifetime, startSpeed, startSize, startColor, emission, emissionRate, "
+           "bursts, "
+           "maxParticles, gravityModifier, shape, coneAngle, simulationSpeed"},
+      {.type = "Light", .fields = "type, color, intensity, range"},
+      {.type = "Outline", .fields = "color, width"},
   };
   EXPECT_EQ(registry.Count(), static_cast<int>(expected.size()));
-  for (const auto& [name, fields] : expected) {
-    const ComponentType* type = registry.Find(name);
-    ASSERT_NE(type, nullptr) << name;
-    EXPECT_EQ(type->FieldNames(), fields) << name;
+  for (const Registered& e : expected) {
+    const ComponentType* type = registry.Find(e.type);
+    ASSERT_NE(type, nullptr) << e.type;
+    EXPECT_EQ(type->FieldNames(), e.fields) << e.type;
   }
 }
 
@@ -164,7 +168,7 @@ TEST_F(PresentationContent, SceneSetsTheAuthoredFields) {
   EXPECT_NEAR(effects.GetComponent<Falloff>()->byDistance.Evaluate(2.5f), 0.75f, 1e-5f);
 
   // One frame on, the rig and the systems run from what the document set.
-  engine.Tick(1.0 / 60.0);
+  Frames(1);
   EXPECT_NEAR(follower->Distance(), 5 + 4 / 60.0f, 1e-4f);
   EXPECT_NEAR(main->GetTransform().Position().z, follower->Distance() - 6, 1e-3f);
   EXPECT_EQ(ps->ParticleCount(), 12);
@@ -178,14 +182,28 @@ TEST_F(PresentationContent, BadValuesFailTheLoadNamingTheField) {
     const char* fragment;
   };
   const std::vector<Case> cases = {
-      {"ParticleSystem", R"({"bursts": [{"time": 0, "count": 2.5}]})", "field \"bursts\": element 0: expected a burst"},
-      {"ParticleSystem", R"({"bursts": [{"when": 0, "count": 2}]})", "unknown key \"when\""},
-      {"TestFalloff", R"({"byDistance": {"keys": [[1, 0], [0, 1]]}})", "field \"byDistance\": expected a curve"},
-      {"Camera", R"({"cullingMask": -1})", "field \"cullingMask\""},
-      {"ParticleSystem", R"({"bursts": [{"time": 0, "count": [5, 2]}]})", "runs backwards"},
-      {"ParticleSystem", R"({"startSpeed": [1, 2, 3]})", "field \"startSpeed\": expected a number, a range"},
-      {"ParticleSystem", R"({"emissionRate": {"curve": {"keys": [[0, 1]]}, "scale": 2}})", "unknown key \"scale\""},
-      {"ParticleSystem", R"({"emissionRate": {"multiplier": 2}})", "\"curve\" is missing"},
+      {.component = "ParticleSystem",
+       .fields = R"({"bursts": [{"time": 0, "count": 2.5}]})",
+       .fragment = "field \"bursts\": element 0: expected a burst"},
+      {.component = "ParticleSystem",
+       .fields = R"({"bursts": [{"when": 0, "count": 2}]})",
+       .fragment = "unknown key \"when\""},
+      {.component = "TestFalloff",
+       .fields = R"({"byDistance": {"keys": [[1, 0], [0, 1]]}})",
+       .fragment = "field \"byDistance\": expected a curve"},
+      {.component = "Camera", .fields = R"({"cullingMask": -1})", .fragment = "field \"cullingMask\""},
+      {.component = "ParticleSystem",
+       .fields = R"({"bursts": [{"time": 0, "count": [5, 2]}]})",
+       .fragment = "runs backwards"},
+      {.component = "ParticleSystem",
+       .fields = R"({"startSpeed": [1, 2, 3]})",
+       .fragment = "field \"startSpeed\": expected a number, a range"},
+      {.component = "ParticleSystem",
+       .fields = R"({"emissionRate": {"curve": {"keys": [[0, 1]]}, "scale": 2}})",
+       .fragment = "unknown key \"scale\""},
+      {.component = "ParticleSystem",
+       .fields = R"({"emissionRate": {"multiplier": 2}})",
+       .fragment = "\"curve\" is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);

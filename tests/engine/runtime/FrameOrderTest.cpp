@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -84,8 +84,7 @@ TEST(FrameOrder, SystemMayRemoveItselfWhileRunning) {
     ++runs;
     engine.RemoveSystem(id);
   });
-  engine.Tick(kFrame);
-  engine.Tick(kFrame);
+  RunFrames(engine, 2);
   EXPECT_EQ(runs, 1);
 }
 
@@ -118,8 +117,7 @@ TEST(EngineModules, MadeOnceOnFirstUseAndOutliveEveryObject) {
     auto& m = engine.GetModule<CountingModule>();
     EXPECT_EQ(&engine.GetModule<CountingModule>(), &m);
     engine.CreateObject("U")->AddComponent<ModuleUser>()->seen = &seen;
-    engine.Tick(kFrame);
-    engine.Tick(kFrame);
+    RunFrames(engine, 2);
     EXPECT_EQ(m.ticks, 2);
   }
   EXPECT_EQ(seen, 2);

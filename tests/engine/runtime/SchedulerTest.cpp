@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 namespace {
@@ -87,10 +87,10 @@ TEST_F(DelayedCalls, CapPerFrameReportsAndDefersTheRest) {
   LogCapture log;
   const int total = Scheduler::kMaxInvokesPerFrame + 5;
   for (int i = 0; i < total; ++i) host->Invoke("n", 0, [&] { ++calls; });
-  engine.Tick(kFrame);
+  Frames(1);
   EXPECT_EQ(calls, Scheduler::kMaxInvokesPerFrame);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "delayed calls"));
-  engine.Tick(kFrame);
+  Frames(1);
   EXPECT_EQ(calls, total);
 }
 

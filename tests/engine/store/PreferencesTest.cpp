@@ -68,10 +68,10 @@ TEST_F(PreferencesFile, OtherTypeOrAbsentKeyGivesTheDefault) {
   };
   // Defaults asked for: int -9, float -9.5, string "d".
   const Case cases[] = {
-      {"i", 3, -9.5f, "d"},      // an int is not a float
-      {"f", -9, 1.5f, "d"},      // a float is not an int
-      {"s", -9, -9.5f, "7"},     // a digit string is not a number
-      {"none", -9, -9.5f, "d"},  // absent
+      {.key = "i", .asInt = 3, .asFloat = -9.5f, .asString = "d"},      // an int is not a float
+      {.key = "f", .asInt = -9, .asFloat = 1.5f, .asString = "d"},      // a float is not an int
+      {.key = "s", .asInt = -9, .asFloat = -9.5f, .asString = "7"},     // a digit string is not a number
+      {.key = "none", .asInt = -9, .asFloat = -9.5f, .asString = "d"},  // absent
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -63,21 +63,21 @@ TEST_F(SaveFileStoreOpen, StartsFreshAndCreatesFolder) {
 TEST_F(SaveFileStoreOpen, RoundTripsEveryTypeThroughTheFile) {
   nlohmann::json record = {{"level", 7}, {"vehicle", "猛虎"}, {"stars", {3, 2, 0}}};
   const std::vector<SaveEntry> entries = {
-      {"int.max", std::numeric_limits<std::int64_t>::max()},
-      {"int.min", std::numeric_limits<std::int64_t>::min()},
-      {"int.beyond32", std::int64_t{1} << 40},
-      {"int.zero", 0},
-      {"float", 0.1},
-      {"float.tiny", 5e-324},
-      {"float.whole", 3.0},  // must not come back as an int
-      {"bool.true", true},
-      {"bool.false", false},
-      {"text.chinese", "装甲战车：第一章「黎明」"},
-      {"text.empty", ""},
-      {"text.quotes", "line\n\"quoted\"\t\\"},
-      {"record", SaveValue::Json(record)},
-      {"record.null", SaveValue::Json(nullptr)},
-      {"钥匙", "中文的键"},
+      {.key = "int.max", .value = std::numeric_limits<std::int64_t>::max()},
+      {.key = "int.min", .value = std::numeric_limits<std::int64_t>::min()},
+      {.key = "int.beyond32", .value = std::int64_t{1} << 40},
+      {.key = "int.zero", .value = 0},
+      {.key = "float", .value = 0.1},
+      {.key = "float.tiny", .value = 5e-324},
+      {.key = "float.whole", .value = 3.0},  // must not come back as an int
+      {.key = "bool.true", .value = true},
+      {.key = "bool.false", .value = false},
+      {.key = "text.chinese", .value = "装甲战车：第一章「黎明」"},
+      {.key = "text.empty", .value = ""},
+      {.key = "text.quotes", .value = "line\n\"quoted\"\t\\"},
+      {.key = "record", .value = SaveValue::Json(record)},
+      {.key = "record.null", .value = SaveValue::Json(nullptr)},
+      {.key = "钥匙", .value = "中文的键"},
   };
   {
     SaveFileStore store = OpenStore();
@@ -135,16 +135,19 @@ TEST_F(SaveFileStoreOpen, FallsBackToBackupWhenMainIsBroken) {
     std::function<void(const std::filesystem::path&)> damage;
   };
   const Case cases[] = {
-      {"truncated mid-file", [](const auto& p) { WriteBytes(p, ReadBytes(p).substr(0, ReadBytes(p).size() / 2)); }},
-      {"empty", [](const auto& p) { WriteBytes(p, ""); }},
-      {"garbage bytes", [](const auto& p) { WriteBytes(p, std::string("\x00\xff\x13garbage", 10)); }},
-      {"not an object", [](const auto& p) { WriteBytes(p, "[1, 2, 3]"); }},
-      {"bare value instead of {type, value}", [](const auto& p) { WriteBytes(p, R"({"gold": 5})"); }},
-      {"unknown type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "integer", "value": 5}})"); }},
-      {"value of the wrong type", [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": "5"}})"); }},
-      {"int beyond 64 bits",
-       [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
-      {"missing while the backup exists", [](const auto& p) { std::filesystem::remove(p); }},
+      {.what = "truncated mid-file",
+       .damage = [](const auto& p) { WriteBytes(p, ReadBytes(p).substr(0, ReadBytes(p).size() / 2)); }},
+      {.what = "empty", .damage = [](const auto& p) { WriteBytes(p, ""); }},
+      {.what = "garbage bytes", .damage = [](const auto& p) { WriteBytes(p, std::string("\x00\xff\x13garbage", 10)); }},
+      {.what = "not an object", .damage = [](const auto& p) { WriteBytes(p, "[1, 2, 3]"); }},
+      {.what = "bare value instead of {type, value}", .damage = [](const auto& p) { WriteBytes(p, R"({"gold": 5})"); }},
+      {.what = "unknown type",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "integer", "value": 5}})"); }},
+      {.what = "value of the wrong type",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": "5"}})"); }},
+      {.what = "int beyond 64 bits",
+       .damage = [](const auto& p) { WriteBytes(p, R"({"gold": {"type": "int", "value": 9223372036854775808}})"); }},
+      {.what = "missing while the backup exists", .damage = [](const auto& p) { std::filesystem::remove(p); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,12 +196,12 @@ TEST_F(SaveFileStoreWrite, KeepsPreviousFileWhenAStepFails) {
     FsFault fault;
   };
   const Case cases[] = {
-      {"write fails midway", {.op = FsOp::Write, .pathEnding = "save.json.tmp", .writeBytes = 17}},
-      {"write fails at once", {.op = FsOp::Write, .pathEnding = "save.json.tmp"}},
-      {"flush of the new file fails", {.op = FsOp::SyncFile, .pathEnding = "save.json.tmp"}},
-      {"linking the backup fails", {.op = FsOp::Link}},
-      {"renaming the backup fails", {.op = FsOp::Rename, .pathEnding = "save.json.bak.tmp"}},
-      {"renaming over the main file fails", {.op = FsOp::Rename, .pathEnding = "save.json.tmp"}},
+      {.what = "write fails midway", .fault = {.op = FsOp::Write, .pathEnding = "save.json.tmp", .writeBytes = 17}},
+      {.what = "write fails at once", .fault = {.op = FsOp::Write, .pathEnding = "save.json.tmp"}},
+      {.what = "flush of the new file fails", .fault = {.op = FsOp::SyncFile, .pathEnding = "save.json.tmp"}},
+      {.what = "linking the backup fails", .fault = {.op = FsOp::Link}},
+      {.what = "renaming the backup fails", .fault = {.op = FsOp::Rename, .pathEnding = "save.json.bak.tmp"}},
+      {.what = "renaming over the main file fails", .fault = {.op = FsOp::Rename, .pathEnding = "save.json.tmp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -346,10 +349,10 @@ TEST_F(SaveFileStoreBothBroken, RefusesEveryWriteUntilPreserved) {
 
 TEST_F(SaveFileStoreBothBroken, PreserveMovesBothAsideThenWritesWork) {
   SaveFileStore store = OpenStore();
-  std::optional<std::filesystem::path> moved = store.PreserveUnreadable("unreadable-20261226");
-  ASSERT_TRUE(moved.has_value());
-  EXPECT_EQ(*moved, Folder() / "save.json.unreadable-20261226");
-  EXPECT_EQ(ReadBytes(*moved), "{\"gold\": {\"type\": \"int\", \"val");
+  Result<std::filesystem::path> moved = store.PreserveUnreadable("unreadable-20261226");
+  ASSERT_TRUE(moved.ok());
+  EXPECT_EQ(moved.value(), Folder() / "save.json.unreadable-20261226");
+  EXPECT_EQ(ReadBytes(moved.value()), "{\"gold\": {\"type\": \"int\", \"val");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.unreadable-20261226"), "not json at all");
   EXPECT_EQ(store.GetStatus(), Status::Fresh);
 
@@ -362,9 +365,9 @@ TEST_F(SaveFileStoreBothBroken, PreserveMovesBothAsideThenWritesWork) {
 TEST_F(SaveFileStoreBothBroken, PreserveNeverReplacesAnEarlierPreservedFile) {
   WriteBytes(Folder() / "save.json.aside", "first casualty");
   SaveFileStore store = OpenStore();
-  std::optional<std::filesystem::path> moved = store.PreserveUnreadable("aside");
-  ASSERT_TRUE(moved.has_value());
-  EXPECT_EQ(*moved, Folder() / "save.json.aside-2");
+  Result<std::filesystem::path> moved = store.PreserveUnreadable("aside");
+  ASSERT_TRUE(moved.ok());
+  EXPECT_EQ(moved.value(), Folder() / "save.json.aside-2");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.aside"), "first casualty");
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.aside-2"), "not json at all");
 }
@@ -378,8 +381,8 @@ TEST_F(SaveFileStoreBothBroken, FailedPreserveStaysUnreadable) {
   // The backup moves first, so a failure never leaves the main name empty with the backup
   // still in place.
   const Case cases[] = {
-      {"the backup cannot move", "save.json.bak", false},
-      {"the main file cannot move", "save.json", true},
+      {.what = "the backup cannot move", .failingRename = "save.json.bak", .backupMoved = false},
+      {.what = "the main file cannot move", .failingRename = "save.json", .backupMoved = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,7 +391,7 @@ TEST_F(SaveFileStoreBothBroken, FailedPreserveStaysUnreadable) {
     SaveFileStore store = OpenStore();
     faulty_.ClearFaults();
     faulty_.Inject({.op = FsOp::Rename, .pathEnding = c.failingRename});
-    EXPECT_FALSE(store.PreserveUnreadable("aside").has_value());
+    EXPECT_FALSE(store.PreserveUnreadable("aside").ok());
     EXPECT_EQ(store.GetStatus(), Status::Unreadable);
     EXPECT_FALSE(store.Save("gold", 1));
     EXPECT_EQ(ReadBytes(MainPath()), "{\"gold\": {\"type\": \"int\", \"val");
@@ -400,7 +403,7 @@ TEST_F(SaveFileStoreBothBroken, PreserveRejectsSuffixesThatAreNotPlainNames) {
   SaveFileStore store = OpenStore();
   for (const char* suffix : {"", "../elsewhere", "tmp", "bak", "bak.tmp"}) {
     SCOPED_TRACE(suffix);
-    EXPECT_FALSE(store.PreserveUnreadable(suffix).has_value());
+    EXPECT_FALSE(store.PreserveUnreadable(suffix).ok());
   }
   ExpectUntouched();
 }
@@ -419,16 +422,82 @@ TEST_F(SaveFileStoreUnreadable, MissingMainWithBrokenBackupIsUnreadable) {
   EXPECT_EQ(store.GetStatus(), Status::Unreadable);
   EXPECT_FALSE(store.Save("gold", 1));
   EXPECT_EQ(ReadBytes(BackupPath()), "{");
-  ASSERT_TRUE(store.PreserveUnreadable("aside").has_value());
+  ASSERT_TRUE(store.PreserveUnreadable("aside").ok());
   EXPECT_EQ(ReadBytes(Folder() / "save.json.bak.aside"), "{");
 }
 
 TEST_F(SaveFileStoreUnreadable, PreserveOnAHealthyStoreDoesNothing) {
   WriteTwoGenerations();
   SaveFileStore store = OpenStore();
-  EXPECT_FALSE(store.PreserveUnreadable("aside").has_value());
+  EXPECT_FALSE(store.PreserveUnreadable("aside").ok());
   EXPECT_EQ(Names(), (std::vector<std::string>{"save.json", "save.json.bak"}));
   EXPECT_EQ(store.GetStatus(), Status::Loaded);
+}
+
+// The one keeper of unusable saves, for the store and the game alike: which files move, under
+// which name, and that the renames are flushed.
+TEST_F(SaveFileStoreUnreadable, MoveSaveFilesAsideKeepsAPairUnderOneFreeName) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;  // each file holds its own name
+    AsideFiles which;
+    const char* returned;
+    std::vector<std::pair<std::string, std::string>> after;  // name, contents
+  };
+  const Case cases[] = {
+      {.what = "both move under one suffix",
+       .before = {"save.json", "save.json.bak"},
+       .which = AsideFiles::MainAndBackup,
+       .returned = "save.json.kept",
+       .after = {{"save.json.bak.kept", "save.json.bak"}, {"save.json.kept", "save.json"}}},
+      {.what = "the backup stays where it is, in use",
+       .before = {"save.json", "save.json.bak"},
+       .which = AsideFiles::MainOnly,
+       .returned = "save.json.kept",
+       .after = {{"save.json.bak", "save.json.bak"}, {"save.json.kept", "save.json"}}},
+      {.what = "only a backup: where it went is returned",
+       .before = {"save.json.bak"},
+       .which = AsideFiles::MainAndBackup,
+       .returned = "save.json.bak.kept",
+       .after = {{"save.json.bak.kept", "save.json.bak"}}},
+      {.what = "a suffix taken by an earlier kept backup is skipped for the main file too",
+       .before = {"save.json", "save.json.bak.kept"},
+       .which = AsideFiles::MainOnly,
+       .returned = "save.json.kept-2",
+       .after = {{"save.json.bak.kept", "save.json.bak.kept"}, {"save.json.kept-2", "save.json"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    for (const std::string& name : c.before) WriteBytes(Folder() / name, name);
+    faulty_.ClearCalls();
+
+    Result<std::filesystem::path> moved = MoveSaveFilesAside(faulty_, MainPath(), "kept", c.which);
+    ASSERT_TRUE(moved.ok()) << moved.error();
+    EXPECT_EQ(moved.value(), Folder() / c.returned);
+    std::vector<std::string> names;
+    for (const auto& [name, contents] : c.after) {
+      names.push_back(name);
+      EXPECT_EQ(ReadBytes(Folder() / name), contents) << name;
+    }
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(faulty_.CountCalls(FsOp::SyncDirectory), 1) << "the new names are flushed";
+  }
+}
+
+TEST_F(SaveFileStoreUnreadable, MoveSaveFilesAsideSaysWhyItMovedNothing) {
+  std::filesystem::create_directories(Folder());
+  WriteBytes(MainPath(), "main");
+  Result<std::filesystem::path> badName = MoveSaveFilesAside(faulty_, MainPath(), "bak", AsideFiles::MainOnly);
+  ASSERT_FALSE(badName.ok());
+  EXPECT_NE(badName.error().find("'bak' is not a plain name"), std::string::npos) << badName.error();
+
+  faulty_.Inject({.op = FsOp::Rename, .pathEnding = "save.json"});
+  Result<std::filesystem::path> failed = MoveSaveFilesAside(faulty_, MainPath(), "kept", AsideFiles::MainOnly);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("cannot move " + MainPath().string()), std::string::npos) << failed.error();
+  EXPECT_EQ(Names(), std::vector<std::string>{"save.json"});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/track/SplineFollower.h"
 #include "engine/track/SplinePath.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {
@@ -103,12 +103,20 @@ TEST_F(SplineFollowerTest, LookAheadAppliesTheEndBehaviour) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {SplineEndBehaviour::Stop, 6, 9, 3, 10},
-      {SplineEndBehaviour::Loop, 6, 9, 3, 2},
-      {SplineEndBehaviour::PingPong, 6, 9.5f, 2, 8.5f},
-      {SplineEndBehaviour::Loop, -6, 1, 3, 8},       // backwards across the start
-      {SplineEndBehaviour::Stop, 6, 4, -6, 0},       // behind it
-      {SplineEndBehaviour::PingPong, 6, 5, 25, 10},  // there, back and there again
+      {.behaviour = SplineEndBehaviour::Stop, .speed = 6, .at = 9, .ahead = 3, .expected = 10},
+      {.behaviour = SplineEndBehaviour::Loop, .speed = 6, .at = 9, .ahead = 3, .expected = 2},
+      {.behaviour = SplineEndBehaviour::PingPong, .speed = 6, .at = 9.5f, .ahead = 2, .expected = 8.5f},
+      {.behaviour = SplineEndBehaviour::Loop,
+       .speed = -6,
+       .at = 1,
+       .ahead = 3,
+       .expected = 8},  // backwards across the start
+      {.behaviour = SplineEndBehaviour::Stop, .speed = 6, .at = 4, .ahead = -6, .expected = 0},  // behind it
+      {.behaviour = SplineEndBehaviour::PingPong,
+       .speed = 6,
+       .at = 5,
+       .ahead = 25,
+       .expected = 10},  // there, back and there again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "behaviour " << static_cast<int>(c.behaviour) << " at " << c.at << " ahead "

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/track/SplinePath.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Ember::Testing {

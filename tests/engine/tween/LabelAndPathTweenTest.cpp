@@ -101,10 +101,13 @@ TEST(EaseCodec, ReadsTheContentNumbersAndRefusesOthers) {
     Ease expected;
   };
   const Case cases[] = {
-      {"9", true, Ease::OutCubic},          {"1", true, Ease::Linear},
-      {"31", true, Ease::InOutBounce},      {"0", true, Ease::Unset},
-      {"32", false, Ease::Unset},           {"-1", false, Ease::Unset},
-      {"\"OutCubic\"", false, Ease::Unset},
+      {.json = "9", .ok = true, .expected = Ease::OutCubic},
+      {.json = "1", .ok = true, .expected = Ease::Linear},
+      {.json = "31", .ok = true, .expected = Ease::InOutBounce},
+      {.json = "0", .ok = true, .expected = Ease::Unset},
+      {.json = "32", .ok = false, .expected = Ease::Unset},
+      {.json = "-1", .ok = false, .expected = Ease::Unset},
+      {.json = "\"OutCubic\"", .ok = false, .expected = Ease::Unset},
   };
   ComponentRegistry registry;
   const ComponentType& type = registry.Register<Eased>();

@@ -66,16 +66,16 @@ TEST(TextReveal, CountsCharactersNotBytesOrTags) {
     int visible;
   };
   const Case cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {"红色文字", 4},
-      {"<color=#FF0000>红色</color>文字", 4},
-      {"<b>HP</b> <size=40>99</size>", 5},
-      {"a < b > c", 9},    // not tags: a space after '<'
-      {"<3 you", 6},       // not a tag: no letter after '<'
-      {"<b>unclosed", 8},  // a tag left open still is a tag
-      {"<color=red", 10},  // no '>': plain text
-      {"é😀", 2},
+      {.text = "", .visible = 0},
+      {.text = "abc", .visible = 3},
+      {.text = "红色文字", .visible = 4},
+      {.text = "<color=#FF0000>红色</color>文字", .visible = 4},
+      {.text = "<b>HP</b> <size=40>99</size>", .visible = 5},
+      {.text = "a < b > c", .visible = 9},    // not tags: a space after '<'
+      {.text = "<3 you", .visible = 6},       // not a tag: no letter after '<'
+      {.text = "<b>unclosed", .visible = 8},  // a tag left open still is a tag
+      {.text = "<color=red", .visible = 10},  // no '>': plain text
+      {.text = "é😀", .visible = 2},
   };
   for (const Case& c : cases) EXPECT_EQ(CountVisibleCharacters(c.text), c.visible) << c.text;
 }

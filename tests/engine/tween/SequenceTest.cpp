@@ -248,7 +248,7 @@ TEST_F(Sequences, CallbackMayKillItsOwnSequence) {
           .OnKill(Note("kill"));
   // One long real-time frame would otherwise run the whole timeline.
   s.SetUpdate(true);
-  engine.Tick(2);
+  Frames(1, 2);
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(log, (std::vector<std::string>{"kill"}));

@@ -4,7 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Ember::Testing {
 

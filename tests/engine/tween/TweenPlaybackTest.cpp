@@ -86,10 +86,10 @@ struct LoopCase {
 
 TEST_F(TweenPlayback, LoopsEndOnTheRightValueAtTheRightTime) {
   const LoopCase cases[] = {
-      {LoopType::Restart, 3, 1, 0.5f},
-      {LoopType::Yoyo, 2, 0, 0.5f},
-      {LoopType::Yoyo, 3, 1, 0.5f},
-      {LoopType::Incremental, 3, 3, 1.5f},
+      {.type = LoopType::Restart, .loops = 3, .endValue = 1, .midSecondLoop = 0.5f},
+      {.type = LoopType::Yoyo, .loops = 2, .endValue = 0, .midSecondLoop = 0.5f},
+      {.type = LoopType::Yoyo, .loops = 3, .endValue = 1, .midSecondLoop = 0.5f},
+      {.type = LoopType::Incremental, .loops = 3, .endValue = 3, .midSecondLoop = 1.5f},
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(c.type) << " loops " << c.loops);

@@ -40,7 +40,7 @@ TEST_F(TweenTargets, TargetDestroyedByItsOwnCallbackIsNotWrittenAgain) {
     const char* when;
     bool atStart;
   };
-  for (Case c : {Case{"start", true}, Case{"loop end", false}}) {
+  for (Case c : {Case{.when = "start", .atStart = true}, Case{.when = "loop end", .atStart = false}}) {
     SCOPED_TRACE(c.when);
     GameObject* target = engine.CreateObject("Target");
     Ref<GameObject> ref(target);

@@ -96,11 +96,12 @@ TEST_F(EventRouting, ThePointerLandsOnTheTopmostTarget) {
     const char* top;
   };
   const Case cases[] = {
-      {{100, 0}, "Front"},                          // over Back
-      {{-200, 0}, "Child"},                         // over its parent, under Glass
-      {{-300, -300}, "Back"}, {{0, 300}, "Popup"},  // its own sorting order beats the later Cover
-      {{150, 300}, "Cover"},                        // outside the popup
-      {{500, 0}, "nothing"},
+      {.offset = {100, 0}, .top = "Front"},   // over Back
+      {.offset = {-200, 0}, .top = "Child"},  // over its parent, under Glass
+      {.offset = {-300, -300}, .top = "Back"},
+      {.offset = {0, 300}, .top = "Popup"},    // its own sorting order beats the later Cover
+      {.offset = {150, 300}, .top = "Cover"},  // outside the popup
+      {.offset = {500, 0}, .top = "nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.top);

@@ -85,16 +85,34 @@ TEST_F(Layouts, AGridFillsRowsFromItsCornerAndSizesToThem) {
   };
   const Case cases[] = {
       // 400 wide fits three 100 cells with 10 between them (320).
-      {"flexible", GridConstraint::Flexible, 0, GridCorner::UpperLeft, 7, 320, {100, 1920 - 320, 100, 100}},
-      {"two columns", GridConstraint::FixedColumnCount, 2, GridCorner::UpperLeft, 5, 320, {100, 1920 - 320, 100, 100}},
-      {"from the upper right",
-       GridConstraint::FixedColumnCount,
-       3,
-       GridCorner::UpperRight,
-       4,
-       210,
-       {100 + 220, 1920 - 210, 100, 100}},
-      {"one row", GridConstraint::FixedRowCount, 1, GridCorner::UpperLeft, 3, 100, {100 + 220, 1820, 100, 100}},
+      {.name = "flexible",
+       .constraint = GridConstraint::Flexible,
+       .count = 0,
+       .corner = GridCorner::UpperLeft,
+       .items = 7,
+       .height = 320,
+       .lastItem = {100, 1920 - 320, 100, 100}},
+      {.name = "two columns",
+       .constraint = GridConstraint::FixedColumnCount,
+       .count = 2,
+       .corner = GridCorner::UpperLeft,
+       .items = 5,
+       .height = 320,
+       .lastItem = {100, 1920 - 320, 100, 100}},
+      {.name = "from the upper right",
+       .constraint = GridConstraint::FixedColumnCount,
+       .count = 3,
+       .corner = GridCorner::UpperRight,
+       .items = 4,
+       .height = 210,
+       .lastItem = {100 + 220, 1920 - 210, 100, 100}},
+      {.name = "one row",
+       .constraint = GridConstraint::FixedRowCount,
+       .count = 1,
+       .corner = GridCorner::UpperLeft,
+       .items = 3,
+       .height = 100,
+       .lastItem = {100 + 220, 1820, 100, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +133,7 @@ TEST_F(Layouts, AGridFillsRowsFromItsCornerAndSizesToThem) {
   }
 }
 
-TEST_F(Layouts, TheCanvasUpdateRebuildsEveryFrameWithoutBeingAsked) {
+TEST_F(Layouts, TheCanvasUpdateLaysOutANewItemWithoutBeingAsked) {
   RectTransform& list = TopPinned("List");
   list.GetGameObject().AddComponent<VerticalLayoutGroup>()->childControlHeight = false;
   list.GetGameObject().AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;

@@ -36,18 +36,46 @@ TEST_F(RectLayout, ChildBoxesFollowAnchorsPivotAndSizeInAStretchedParent) {
     Rect local, screen;
   };
   const Case cases[] = {
-      {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {490, 935, 100, 50}},
-      {"top left", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}, {0, -100, 200, 100}, {110, 1600, 200, 100}},
-      {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 80}, {-420, 0, 840, 80}, {120, 230, 840, 80}},
-      {"inset fill",
-       {0, 0},
-       {1, 1},
-       {0.5f, 0.5f},
-       {10, 0},
-       {-100, -100},
-       {-390, -710, 780, 1420},
-       {160, 250, 780, 1420}},
-      {"right edge", {1, 0.5f}, {1, 0.5f}, {1, 0}, {0, 0}, {50, 60}, {-50, 0, 50, 60}, {930, 960, 50, 60}},
+      {.name = "centre",
+       .anchorMin = {0.5f, 0.5f},
+       .anchorMax = {0.5f, 0.5f},
+       .pivot = {0.5f, 0.5f},
+       .position = {0, 0},
+       .sizeDelta = {100, 50},
+       .local = {-50, -25, 100, 50},
+       .screen = {490, 935, 100, 50}},
+      {.name = "top left",
+       .anchorMin = {0, 1},
+       .anchorMax = {0, 1},
+       .pivot = {0, 1},
+       .position = {10, -20},
+       .sizeDelta = {200, 100},
+       .local = {0, -100, 200, 100},
+       .screen = {110, 1600, 200, 100}},
+      {.name = "bottom bar",
+       .anchorMin = {0, 0},
+       .anchorMax = {1, 0},
+       .pivot = {0.5f, 0},
+       .position = {0, 30},
+       .sizeDelta = {-40, 80},
+       .local = {-420, 0, 840, 80},
+       .screen = {120, 230, 840, 80}},
+      {.name = "inset fill",
+       .anchorMin = {0, 0},
+       .anchorMax = {1, 1},
+       .pivot = {0.5f, 0.5f},
+       .position = {10, 0},
+       .sizeDelta = {-100, -100},
+       .local = {-390, -710, 780, 1420},
+       .screen = {160, 250, 780, 1420}},
+      {.name = "right edge",
+       .anchorMin = {1, 0.5f},
+       .anchorMax = {1, 0.5f},
+       .pivot = {1, 0},
+       .position = {0, 0},
+       .sizeDelta = {50, 60},
+       .local = {-50, 0, 50, 60},
+       .screen = {930, 960, 50, 60}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,9 +155,9 @@ TEST_F(RectLayout, ScreenPointsRoundTripThroughRotatedAndScaledBoxes) {
     Vec3 scale;
   };
   const Case cases[] = {
-      {"plain", {0, 0, 0}, {1, 1, 1}},
-      {"turned", {0, 0, 30}, {2, 2, 1}},
-      {"tilted", {25, -40, 10}, {1.5f, 0.5f, 1}},
+      {.name = "plain", .euler = {0, 0, 0}, .scale = {1, 1, 1}},
+      {.name = "turned", .euler = {0, 0, 30}, .scale = {2, 2, 1}},
+      {.name = "tilted", .euler = {25, -40, 10}, .scale = {1.5f, 0.5f, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,11 +187,11 @@ TEST_F(RectLayout, CanvasScalesTheReferenceResolutionToTheScreen) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0, 1},
-      {{540, 960}, 0.5f, 0.5f},
-      {{1080, 2400}, 0, 1},                    // a taller phone, matching the width
-      {{1080, 2400}, 1, 1.25f},                // matching the height
-      {{1080, 2400}, 0.5f, std::sqrt(1.25f)},  // the blend is geometric
+      {.screen = {1080, 1920}, .match = 0, .scale = 1},
+      {.screen = {540, 960}, .match = 0.5f, .scale = 0.5f},
+      {.screen = {1080, 2400}, .match = 0, .scale = 1},                    // a taller phone, matching the width
+      {.screen = {1080, 2400}, .match = 1, .scale = 1.25f},                // matching the height
+      {.screen = {1080, 2400}, .match = 0.5f, .scale = std::sqrt(1.25f)},  // the blend is geometric
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fmt::format("{}x{} match {}", c.screen.x, c.screen.y, c.match));

@@ -37,9 +37,9 @@ TEST_F(Scrolling, NormalizedPositionsPlaceTheContentAlongEachAxis) {
     Vec2 anchored;  // where that puts the content's top left corner in the view
   };
   const Case cases[] = {
-      {{0, 0}, {0, 600}},   // the bottom in view
-      {{1, 1}, {-600, 0}},  // the right edge in view
-      {{0.5f, 0.25f}, {-300, 450}},
+      {.normalized = {0, 0}, .anchored = {0, 600}},   // the bottom in view
+      {.normalized = {1, 1}, .anchored = {-600, 0}},  // the right edge in view
+      {.normalized = {0.5f, 0.25f}, .anchored = {-300, 450}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fmt::format("{} {}", c.normalized.x, c.normalized.y));
@@ -70,10 +70,10 @@ TEST_F(Scrolling, DragsMoveTheContentAlongTheAxesThatScroll) {
   // The drag begins at the first step past the threshold (50 px along each axis), and the
   // content follows the pointer from there.
   const Case cases[] = {
-      {"both", true, true, {-150, 150}},
-      {"vertical only", false, true, {0, 150}},
-      {"horizontal only", true, false, {-150, 0}},
-      {"neither", false, false, {0, 0}},
+      {.name = "both", .horizontal = true, .vertical = true, .moved = {-150, 150}},
+      {.name = "vertical only", .horizontal = false, .vertical = true, .moved = {0, 150}},
+      {.name = "horizontal only", .horizontal = true, .vertical = false, .moved = {-150, 0}},
+      {.name = "neither", .horizontal = false, .vertical = false, .moved = {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,15 +28,15 @@ TEST(TextWrapping, BreaksAtSpacesAndInsideChineseText) {
     std::vector<std::string> lines;
   };
   const Row rows[] = {
-      {"one two three", 8, {"one two ", "three"}},
-      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word longer than the line
+      {.text = "one two three", .width = 8, .lines = {"one two ", "three"}},
+      {.text = "abcdefghij", .width = 4, .lines = {"abcd", "efgh", "ij"}},  // a word longer than the line
       // A numbered item keeps its number with the Chinese text that follows it.
-      {"1. 为完成认证我们会使用信息", 8, {"1. 为完成认证", "我们会使用信息"}},
+      {.text = "1. 为完成认证我们会使用信息", .width = 8, .lines = {"1. 为完成认证", "我们会使用信息"}},
       // Closing punctuation stays with the character before it.
-      {"请仔细阅读协议。点击同意", 6, {"请仔细阅读协", "议。点击同意"}},
-      {"请仔细阅读协议。", 7, {"请仔细阅读协", "议。"}},
+      {.text = "请仔细阅读协议。点击同意", .width = 6, .lines = {"请仔细阅读协", "议。点击同意"}},
+      {.text = "请仔细阅读协议。", .width = 7, .lines = {"请仔细阅读协", "议。"}},
       // An opening bracket starts the next line with its title.
-      {"阅读用户《协议》", 5, {"阅读用户", "《协议》"}},
+      {.text = "阅读用户《协议》", .width = 5, .lines = {"阅读用户", "《协议》"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);

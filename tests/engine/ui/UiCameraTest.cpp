@@ -26,8 +26,11 @@ struct CameraCase {
 };
 
 const CameraCase kCameras[] = {
-    {"orthographic", true, {0, 0, -10}, {0, 0, 0}},
-    {"perspective, turned and tilted", false, {30, -12, 400}, {15, -35, 5}},
+    {.name = "orthographic", .orthographic = true, .position = {0, 0, -10}, .euler = {0, 0, 0}},
+    {.name = "perspective, turned and tilted",
+     .orthographic = false,
+     .position = {30, -12, 400},
+     .euler = {15, -35, 5}},
 };
 
 class UiCamera : public UiTest::UiFixture {

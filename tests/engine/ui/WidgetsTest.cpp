@@ -172,12 +172,12 @@ TEST_F(Pictures, FilledImagesShowTheirShareFromTheOrigin) {
     Rect shown;  // local, the box is (-200, -50) 400x100
   };
   const Case cases[] = {
-      {FillMethod::Horizontal, 0, 0.25f, {-200, -50, 100, 100}},
-      {FillMethod::Horizontal, 1, 0.25f, {100, -50, 100, 100}},
-      {FillMethod::Vertical, 0, 0.5f, {-200, -50, 400, 50}},
-      {FillMethod::Vertical, 1, 0.5f, {-200, 0, 400, 50}},
-      {FillMethod::Horizontal, 0, 1.5f, {-200, -50, 400, 100}},  // clamped
-      {FillMethod::Horizontal, 0, -1, {-200, -50, 0, 100}},
+      {.method = FillMethod::Horizontal, .origin = 0, .amount = 0.25f, .shown = {-200, -50, 100, 100}},
+      {.method = FillMethod::Horizontal, .origin = 1, .amount = 0.25f, .shown = {100, -50, 100, 100}},
+      {.method = FillMethod::Vertical, .origin = 0, .amount = 0.5f, .shown = {-200, -50, 400, 50}},
+      {.method = FillMethod::Vertical, .origin = 1, .amount = 0.5f, .shown = {-200, 0, 400, 50}},
+      {.method = FillMethod::Horizontal, .origin = 0, .amount = 1.5f, .shown = {-200, -50, 400, 100}},  // clamped
+      {.method = FillMethod::Horizontal, .origin = 0, .amount = -1, .shown = {-200, -50, 0, 100}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(fmt::format("method {} origin {} amount {}", static_cast<int>(c.method), c.origin, c.amount));
@@ -221,11 +221,11 @@ TEST(RichTextTags, ColourTagsStyleRunsAndTyposStayVisible) {
     const char* plain;
   };
   const Case cases[] = {
-      {"<color=#E0A229>金币</color>x2", "金币x2"},
-      {"<color=orange><b>A</b></color>", "A"},
-      {"<color=#FF00>bad</color>", "<color=#FF00>bad</color>"},  // four digits are no colour
-      {"<color=#FFFFFF>open", "<color=#FFFFFF>open"},            // never closed
-      {"a < b > c", "a < b > c"},
+      {.text = "<color=#E0A229>金币</color>x2", .plain = "金币x2"},
+      {.text = "<color=orange><b>A</b></color>", .plain = "A"},
+      {.text = "<color=#FF00>bad</color>", .plain = "<color=#FF00>bad</color>"},  // four digits are no colour
+      {.text = "<color=#FFFFFF>open", .plain = "<color=#FFFFFF>open"},            // never closed
+      {.text = "a < b > c", .plain = "a < b > c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

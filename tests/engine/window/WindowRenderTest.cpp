@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/window/Letterbox.h"
 #include "engine/window/PixelImage.h"
 #include "engine/window/WindowInput.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/PictureChecks.h"
 #include "tests/support/TempFolder.h"
 
@@ -37,62 +39,48 @@ using Testing::Inset;
 using Testing::Mean;
 using Testing::PixelAt;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public Testing::EngineFixture {
  protected:
+  WindowTest() : EngineFixture(EngineOptions{.contentDir = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "window"}) {
+    RegisterEngineComponents(ComponentRegistry::Global());
+  }
   static void SetUpTestSuite() {
     // No display needed: CI has none.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    RegisterEngineComponents(ComponentRegistry::Global());
-  }
-  void TearDown() override {
-    window_.reset();
-    engine_.reset();
   }
 
   void Open(const char* scene, Vec2 size = {540, 960}) {
-    EngineOptions options;
-    options.contentDir = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "window";
-    engine_ = std::make_unique<Engine>(options);
     WindowOptions windowOptions;
     windowOptions.size = size;
     windowOptions.vsync = false;
     std::string error;
-    window_ = GameWindow::Open(*engine_, windowOptions, error);
+    window_ = GameWindow::Open(engine, windowOptions, error);
     // No GL context is a failure of this machine's set-up, and must show as one.
     ASSERT_TRUE(window_) << "the offscreen OpenGL window could not be opened: " << error;
-    ASSERT_TRUE(engine_->Scenes().LoadScene(scene));
+    ASSERT_TRUE(engine.Scenes().LoadScene(scene));
   }
 
-  PixelImage Frames(int n) {
-    PixelImage image;
-    for (int i = 0; i < n; ++i) {
-      window_->PumpEvents();
-      engine_->Tick(1.0 / 60.0);
-      image = window_->Capture();
-      window_->Present();
-    }
-    return image;
-  }
+  PixelImage RenderFrames(int n) { return Testing::RenderFrames(engine, *window_, n); }
 
   Rect ScreenRectOf(const char* path) {
-    GameObject* o = engine_->Find(path);
+    GameObject* o = engine.Find(path);
     EXPECT_TRUE(o) << path;
     return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
   }
 
-  std::unique_ptr<Engine> engine_;
+  // Closed before the engine goes.
   std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(WindowTest, DialogWithChineseTextStandsOutFromTheBackground) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
 
   // The picture is the drawable, and it has the canvas's portrait shape.
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
-  Vec2 canvas = engine_->Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
+  Vec2 canvas = engine.Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
   EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
   EXPECT_NEAR(canvas.x / canvas.y, 1080.0f / 1920.0f, 0.005f);
 
@@ -127,22 +115,22 @@ TEST_F(WindowTest, CanvasGroupAlphaFadesEveryGraphicBelowIt) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
   const Rect dialog = ScreenRectOf("Canvas/Dialog");
   const Rect corner{dialog.x + 5, dialog.y + 5, 60, 60};
-  auto* group = engine_->Find("Canvas/Dialog")->GetComponent<CanvasGroup>();
-  const Average background = Mean(Frames(2), {5, 200, 40, 40});
+  auto* group = engine.Find("Canvas/Dialog")->GetComponent<CanvasGroup>();
+  const Average background = Mean(RenderFrames(2), {5, 200, 40, 40});
 
   group->alpha = 0;
-  PixelImage hidden = Frames(1);
+  PixelImage hidden = RenderFrames(1);
   EXPECT_LT(Mean(hidden, corner).Distance(background), 0.02f);
   EXPECT_LT(InkFraction(hidden, ScreenRectOf("Canvas/Dialog/Title"), {0.12f, 0.3f, 0.38f, 1}), 0.001f);
 
   group->alpha = 0.5f;
-  const Average half = Mean(Frames(1), corner);
+  const Average half = Mean(RenderFrames(1), corner);
   EXPECT_NEAR(half.r, (0.95f + 0.12f) / 2, 0.04f);
 }
 
 TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
   const Rect bar = ScreenRectOf("Canvas/Progress");
   const Vec2 mid = bar.Center();
   // Horizontal fill from the left, half full.
@@ -158,8 +146,8 @@ TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
     EXPECT_GT(PixelAt(image, dc + Vec2{offset.x * dial.width, offset.y * dial.height}).r, 0.9f);
   for (Vec2 offset : {Vec2{0.3f, 0.3f}, Vec2{0.3f, -0.3f}})
     EXPECT_LT(PixelAt(image, dc + Vec2{offset.x * dial.width, offset.y * dial.height}).r, 0.2f);
-  engine_->Find("Canvas/Dial")->GetComponent<Image>()->SetFillAmount(0.25f);  // bottom left quarter only
-  image = Frames(1);
+  engine.Find("Canvas/Dial")->GetComponent<Image>()->SetFillAmount(0.25f);  // bottom left quarter only
+  image = RenderFrames(1);
   EXPECT_GT(PixelAt(image, dc + Vec2{-0.3f * dial.width, -0.3f * dial.height}).r, 0.9f);
   EXPECT_LT(PixelAt(image, dc + Vec2{-0.3f * dial.width, 0.3f * dial.height}).r, 0.2f);
 
@@ -180,17 +168,17 @@ TEST_F(WindowTest, FilledAndSpriteImagesShowTheirPart) {
   EXPECT_GT(right.g, 0.8f);
   EXPECT_LT(right.r, 0.2f);
   // The sprite's size reaches the UI, so native sizes work.
-  engine_->Find("Canvas/Flag")->GetComponent<Image>()->SetNativeSize();
-  EXPECT_EQ(engine_->Find("Canvas/Flag")->GetComponent<RectTransform>()->SizeDelta(), (Vec2{4, 2}));
+  engine.Find("Canvas/Flag")->GetComponent<Image>()->SetNativeSize();
+  EXPECT_EQ(engine.Find("Canvas/Flag")->GetComponent<RectTransform>()->SizeDelta(), (Vec2{4, 2}));
 }
 
 TEST_F(WindowTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  auto* flag = engine_->Find("Canvas/Flag")->GetComponent<Image>();
+  auto* flag = engine.Find("Canvas/Flag")->GetComponent<Image>();
   flag->sprite = "../scenes/Dialog";
   flag->color = {0, 0, 1, 1};
   LogCapture log;
-  PixelImage image = Frames(3);
+  PixelImage image = RenderFrames(3);
   ASSERT_EQ(log.Count(LogLevel::Error), 1);
   EXPECT_NE(log.Lines().front().text.find("\"Canvas/Flag\" Image field \"sprite\""), std::string::npos)
       << log.Lines().front().text;
@@ -199,42 +187,73 @@ TEST_F(WindowTest, MissingSpriteIsLoggedOnceAndDrawnAsItsColour) {
   EXPECT_LT(c.r, 0.1f);
 }
 
-TEST_F(WindowTest, TextIsRasterisedOnceAndNotEveryFrame) {
+TEST_F(WindowTest, TextIsRasterisedAndShapedOnceAndNotEveryFrame) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  Frames(2);
+  RenderFrames(2);
   const long long seen = window_->Stats().glyphsRasterised;
+  const long long shaped = window_->Stats().stringsShaped;
   EXPECT_GT(seen, 0);
+  EXPECT_GT(shaped, 0);
   EXPECT_GT(window_->Stats().glyphs, 8);
-  Frames(10);
+  RenderFrames(10);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
-  // Known characters in a new order cost nothing; a new one costs one glyph.
-  engine_->Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("定确");
-  Frames(1);
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped);
+  // Known characters in a new order cost nothing to rasterise, and one string to shape; a new
+  // character costs one glyph.
+  engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("定确");
+  RenderFrames(1);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen);
-  engine_->Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("好");
-  Frames(1);
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped + 1);
+  engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>()->SetText("好");
+  RenderFrames(3);
   EXPECT_EQ(window_->Stats().glyphsRasterised, seen + 1);
+  EXPECT_EQ(window_->Stats().stringsShaped, shaped + 2);
+}
+
+TEST_F(WindowTest, TextIsDrawnWhereItWasMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
+  // Latin letters, whose real advances are far from the estimate's: centred by the measured
+  // width, the ink is centred only if the glyphs are drawn at those advances.
+  auto* label = engine.Find("Canvas/Dialog/Confirm/Text")->GetComponent<Label>();
+  label->SetText("OK Vesmark");
+  const PixelImage image = RenderFrames(2);
+  const Rect box = ScreenRectOf("Canvas/Dialog/Confirm/Text");
+  const float scale = box.width / label->GetRectTransform()->GetRect().width;
+  ASSERT_EQ(label->Layout().lines.size(), 1u);
+  const float measured = label->Layout().lines[0].width * scale;
+  const Color ground = PixelAt(image, {box.x + 2, box.y + 2});
+  float inkLeft = box.x + box.width, inkRight = box.x;
+  for (float x = box.x; x < box.x + box.width; ++x)
+    if (InkFraction(image, {x, box.y, 1, box.height}, ground) > 0) {
+      inkLeft = std::min(inkLeft, x);
+      inkRight = std::max(inkRight, x + 1);
+    }
+  ASSERT_GT(inkRight, inkLeft) << "no text drawn";
+  EXPECT_NEAR((inkLeft + inkRight) / 2, box.Center().x, 2.0f);
+  // Side bearings make the ink a little narrower than the advances.
+  EXPECT_LE(inkRight - inkLeft, measured + 1);
+  EXPECT_GE(inkRight - inkLeft, measured * 0.9f);
 }
 
 TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  Frames(1);
+  RenderFrames(1);
   int clicks = 0;
-  engine_->Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  engine.Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
   const Vec2 centre = ScreenRectOf("Canvas/Dialog/Confirm").Center();
-  EventSystem& events = engine_->GetModule<EventSystem>();
+  EventSystem& events = engine.GetModule<EventSystem>();
   WindowInput& input = window_->Input();
 
   // The mouse is one finger: pointer 0 while its button is down, and no hover while it is up.
   input.MouseMove(centre);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_FALSE(events.PointerData(0));
   input.MouseDown(centre);
   EXPECT_EQ(input.PointerOf(WindowInput::kMouse), 0);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_TRUE(events.IsPointerDown(0));
   input.MouseUp(centre);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(input.PointerOf(WindowInput::kMouse), -1);
 
@@ -248,7 +267,7 @@ TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   EXPECT_EQ(input.PointerOf(79), 0);
   input.FingerUp(79, centre);
   input.FingerUp(78, {20, 20});
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(clicks, 2);
 
   // Escape is the back key, once per press however long it is held.
@@ -256,7 +275,7 @@ TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   auto sub = events.OnKeyDown().AddListener([&](const std::string& key) { backs += key == "back"; });
   input.Key("back", true, false);
   input.Key("back", true, true);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(backs, 1);
   (void)sub;
 }
@@ -276,15 +295,15 @@ void PushMouseButton(Uint32 type, Vec2 windowPoint) {
 
 TEST_F(WindowTest, ALandscapeWindowLetterboxesThePortraitPicture) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog", {1920, 1080}));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
   ASSERT_EQ(image.width, 1920);
   ASSERT_EQ(image.height, 1080);
   const Letterbox box = window_->Picture();
   EXPECT_EQ(box, (Letterbox{656, 0, 608, 1080}));
   // Cameras and canvases lay out for the picture, in the portrait shape, never for the window.
-  EXPECT_EQ(engine_->GetModule<CameraSystem>().ScreenWidth(), 608);
-  EXPECT_EQ(engine_->GetModule<CameraSystem>().ScreenHeight(), 1080);
-  Vec2 canvas = engine_->Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
+  EXPECT_EQ(engine.GetModule<CameraSystem>().ScreenWidth(), 608);
+  EXPECT_EQ(engine.GetModule<CameraSystem>().ScreenHeight(), 1080);
+  Vec2 canvas = engine.Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
   EXPECT_NEAR(canvas.x / canvas.y, 1080.0f / 1920.0f, 0.005f);
 
   // Black bars at both sides; the camera's clear and the canvas stay inside the box.
@@ -300,40 +319,40 @@ TEST_F(WindowTest, ALandscapeWindowLetterboxesThePortraitPicture) {
 
 TEST_F(WindowTest, ClicksMapThroughTheLetterboxAndABarReachesNothing) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog", {1920, 1080}));
-  Frames(1);
+  RenderFrames(1);
   int clicks = 0;
-  engine_->Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
-  EventSystem& events = engine_->GetModule<EventSystem>();
+  engine.Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  EventSystem& events = engine.GetModule<EventSystem>();
   const Letterbox box = window_->Picture();
   const Vec2 centre = ScreenRectOf("Canvas/Dialog/Confirm").Center();
   // The offscreen window has as many points as pixels; window y runs down from the top.
   const Vec2 atButton{static_cast<float>(box.x) + centre.x, 1080 - centre.y};
 
   PushMouseButton(SDL_MOUSEBUTTONDOWN, atButton);
-  Frames(1);
+  RenderFrames(1);
   ASSERT_TRUE(events.IsPointerDown(0));
   const std::optional<Vec2> pressed = events.PointerPosition(0);
   ASSERT_TRUE(pressed);
   EXPECT_NEAR(pressed->x, centre.x, 1);
   EXPECT_NEAR(pressed->y, centre.y, 1);
   PushMouseButton(SDL_MOUSEBUTTONUP, atButton);
-  Frames(1);
+  RenderFrames(1);
   EXPECT_EQ(clicks, 1);
 
   // At the button's height on either bar: without the box this would land on the canvas.
   for (float x : {static_cast<float>(box.x) - 300, static_cast<float>(box.x + box.width) + 50}) {
     PushMouseButton(SDL_MOUSEBUTTONDOWN, {x, atButton.y});
-    Frames(1);
+    RenderFrames(1);
     EXPECT_FALSE(events.IsPointerDown(0)) << "a press on the bar at x " << x << " went down";
     PushMouseButton(SDL_MOUSEBUTTONUP, {x, atButton.y});
-    Frames(1);
+    RenderFrames(1);
   }
   EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Open("Shapes"));
-  PixelImage image = Frames(2);
+  PixelImage image = RenderFrames(2);
   const Camera* camera = Camera::Main();
   ASSERT_TRUE(camera);
   auto at = [&](Vec3 world) {
@@ -377,7 +396,7 @@ TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
 
 TEST_F(WindowTest, ScreenshotSurvivesThePngRoundTrip) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
-  PixelImage image = Frames(1);
+  PixelImage image = RenderFrames(1);
   Testing::TempFolder folder;
   auto file = folder.Path() / "shot.png";
   std::string error;

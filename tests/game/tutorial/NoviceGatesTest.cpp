@@ -1,29 +1,44 @@
 // The tutorial's persisted state and the six gates, stage by stage and with the guide off.
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
+#include "game/core/save/SaveComponents.h"
 #include "game/tutorial/NoviceManager.h"
+#include "game/tutorial/TutorialComponents.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using S = NoviceGuideState;
 
-class NoviceGatesTest : public ::testing::Test {
+// Made before the engine, so it hears everything the engine says.
+struct GatesLog {
+  Ember::LogCapture log;
+};
+
+class NoviceGatesTest : protected GatesLog, public Ember::Testing::EngineFixture {
  protected:
-  NoviceGatesTest() { LivePlayerData() = PlayerData{}; }
-  ~NoviceGatesTest() override { LivePlayerData() = PlayerData{}; }
+  // The data service's template must load, or the gates would read the defaults every engine-less
+  // caller shares, and a test's change to the configuration would reach the next test.
+  NoviceGatesTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {
+    Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterSaveComponents(Ember::ComponentRegistry::Global());
+    RegisterTutorialComponents(Ember::ComponentRegistry::Global());
+    // The shipped guide is off until the guide engine lands; the gates are tested with it on.
+    DataManager::GlobalData().isCloseGuide = false;
+  }
 
   NoviceManager& Novice() {
     if (!novice) novice = engine.CreateObject("NoviceGuideManager")->AddComponent<NoviceManager>();
     return *novice;
   }
 
-  Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{.seed = 1, .contentDir = VESMARK_CONTENT_DIR}};
   NoviceManager* novice = nullptr;
 };
 
@@ -34,16 +49,76 @@ struct GateRow {
 };
 
 const GateRow kRows[] = {
-    {S::第一次战斗, false, false, false, false, false, false},
-    {S::解锁签到, false, false, false, false, false, false},
-    {S::解锁装备界面, false, false, false, false, false, false},
-    {S::第二次战斗, false, false, false, false, false, false},
-    {S::解锁挂机, false, false, false, false, true, true},
-    {S::第三次战斗, false, false, true, false, true, true},
-    {S::解锁商店, false, false, true, true, true, true},
-    {S::解锁载具界面, false, true, true, true, true, true},
-    {S::解锁挑战界面, true, true, true, true, true, true},
-    {S::引导结束, true, true, true, true, true, true},
+    {.stage = S::第一次战斗,
+     .fight = false,
+     .shop = false,
+     .sundry = false,
+     .nextLevel = false,
+     .recordTime = false,
+     .signPage = false},
+    {.stage = S::解锁签到,
+     .fight = false,
+     .shop = false,
+     .sundry = false,
+     .nextLevel = false,
+     .recordTime = false,
+     .signPage = false},
+    {.stage = S::解锁装备界面,
+     .fight = false,
+     .shop = false,
+     .sundry = false,
+     .nextLevel = false,
+     .recordTime = false,
+     .signPage = false},
+    {.stage = S::第二次战斗,
+     .fight = false,
+     .shop = false,
+     .sundry = false,
+     .nextLevel = false,
+     .recordTime = false,
+     .signPage = false},
+    {.stage = S::解锁挂机,
+     .fight = false,
+     .shop = false,
+     .sundry = false,
+     .nextLevel = false,
+     .recordTime = true,
+     .signPage = true},
+    {.stage = S::第三次战斗,
+     .fight = false,
+     .shop = false,
+     .sundry = true,
+     .nextLevel = false,
+     .recordTime = true,
+     .signPage = true},
+    {.stage = S::解锁商店,
+     .fight = false,
+     .shop = false,
+     .sundry = true,
+     .nextLevel = true,
+     .recordTime = true,
+     .signPage = true},
+    {.stage = S::解锁载具界面,
+     .fight = false,
+     .shop = true,
+     .sundry = true,
+     .nextLevel = true,
+     .recordTime = true,
+     .signPage = true},
+    {.stage = S::解锁挑战界面,
+     .fight = true,
+     .shop = true,
+     .sundry = true,
+     .nextLevel = true,
+     .recordTime = true,
+     .signPage = true},
+    {.stage = S::引导结束,
+     .fight = true,
+     .shop = true,
+     .sundry = true,
+     .nextLevel = true,
+     .recordTime = true,
+     .signPage = true},
 };
 
 TEST_F(NoviceGatesTest, EachGateOpensAfterItsStage) {

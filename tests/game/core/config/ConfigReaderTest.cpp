@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/config/BonusItem.h"
 #include "game/core/config/ConfigAssets.h"
 #include "game/core/config/ConfigReader.h"
 #include "game/foundation/base/LayerMaskUtils.h"
@@ -117,22 +119,49 @@ struct BadValueCase {
 
 TEST(ConfigReader, ABadValueIsOneProblemNamingFieldAndValueAndKeepsTheDefault) {
   const BadValueCase cases[] = {
-      {R"({"initMoney": "lots"})", "initMoney", "\"lots\"", "expected"},
-      {R"({"initMoney": 2.5})", "initMoney", "2.5", "whole number"},
-      {R"({"allWeaponList": [{"weaponRarity": 12}]})", "allWeaponList[0].weaponRarity", "12", "ItemRarity (0 to 10"},
-      {R"({"allWeaponList": [{}, {"weaponType": "机关炮"}]})", "allWeaponList[1].weaponType", "\"机关炮\"",
-       "WeaponType"},
-      {R"({"FightAreaList": [{"levelDataList": [{}, {"passGoldCoin": true}]}]})",
-       "FightAreaList[0].levelDataList[1].passGoldCoin", "true", "expected"},
-      {R"({"drawPoolList": {"drawCost": 1}})", "drawPoolList", "{\"drawCost\":1}", "expected an array"},
-      {R"({"allEquipList": [{"equipNmae": "钢板"}]})", "allEquipList[0].equipNmae", "\"钢板\"", "unknown field"},
-      {R"({"playerAimLayerMask": [9, 40]})", "playerAimLayerMask", "[9,40]", "layer indices"},
-      {R"({"goldCoinColor": "#GG0000"})", "goldCoinColor", "\"#GG0000\"", ""},
-      {R"({"initialVehicle": 2, "allVehicleList": [{"vehicleId": 1}]})", "initialVehicle", "2", "names no vehicle"},
-      {R"({"tankVehicleList": [1, 7], "allVehicleList": [{"vehicleId": 1}]})", "tankVehicleList[1]", "7",
-       "names no vehicle"},
-      {R"({"falloffCurve": {"keys": [[1, 0], [0, 1]]}})", "falloffCurve", "", "not a curve"},
-      {R"({"itemResolveFragList": [1, "two", 3]})", "itemResolveFragList[1]", "\"two\"", "expected"},
+      {.document = R"({"initMoney": "lots"})", .field = "initMoney", .value = "\"lots\"", .message = "expected"},
+      {.document = R"({"initMoney": 2.5})", .field = "initMoney", .value = "2.5", .message = "whole number"},
+      {.document = R"({"allWeaponList": [{"weaponRarity": 12}]})",
+       .field = "allWeaponList[0].weaponRarity",
+       .value = "12",
+       .message = "ItemRarity (0 to 10"},
+      {.document = R"({"allWeaponList": [{}, {"weaponType": "机关炮"}]})",
+       .field = "allWeaponList[1].weaponType",
+       .value = "\"机关炮\"",
+       .message = "WeaponType"},
+      {.document = R"({"FightAreaList": [{"levelDataList": [{}, {"passGoldCoin": true}]}]})",
+       .field = "FightAreaList[0].levelDataList[1].passGoldCoin",
+       .value = "true",
+       .message = "expected"},
+      {.document = R"({"drawPoolList": {"drawCost": 1}})",
+       .field = "drawPoolList",
+       .value = "{\"drawCost\":1}",
+       .message = "expected an array"},
+      {.document = R"({"allEquipList": [{"equipNmae": "钢板"}]})",
+       .field = "allEquipList[0].equipNmae",
+       .value = "\"钢板\"",
+       .message = "unknown field"},
+      {.document = R"({"playerAimLayerMask": [9, 40]})",
+       .field = "playerAimLayerMask",
+       .value = "[9,40]",
+       .message = "layer indices"},
+      {.document = R"({"goldCoinColor": "#GG0000"})", .field = "goldCoinColor", .value = "\"#GG0000\"", .message = ""},
+      {.document = R"({"initialVehicle": 2, "allVehicleList": [{"vehicleId": 1}]})",
+       .field = "initialVehicle",
+       .value = "2",
+       .message = "names no vehicle"},
+      {.document = R"({"tankVehicleList": [1, 7], "allVehicleList": [{"vehicleId": 1}]})",
+       .field = "tankVehicleList[1]",
+       .value = "7",
+       .message = "names no vehicle"},
+      {.document = R"({"falloffCurve": {"keys": [[1, 0], [0, 1]]}})",
+       .field = "falloffCurve",
+       .value = "",
+       .message = "not a curve"},
+      {.document = R"({"itemResolveFragList": [1, "two", 3]})",
+       .field = "itemResolveFragList[1]",
+       .value = "\"two\"",
+       .message = "expected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.document);
@@ -190,6 +219,51 @@ TEST(ConfigReader, ReadsMembersByNameOrValueMasksByLayerAndSkipsNotes) {
   ASSERT_EQ(g.rocketVehicleList.size(), 2u);
   EXPECT_EQ(g.rocketVehicleList[0].vehicleName, "乙");
   EXPECT_EQ(g.rocketVehicleList[1].vehicleName, "甲");
+}
+
+TEST(ConfigReader, EquipmentCarriesItsSupportTroopCountsWhenTheDocumentHasThem) {
+  std::vector<ContentProblem> problems;
+  EquipData counted = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援",
+      "supportRifleCount": 1, "supportArmorRifleCount": 2, "supportRocketCount": 3, "supportShieldCount": 4,
+      "supportTruckCount": 5, "supportArmorTruckCount": 6, "supportArmorCarCount": 7,
+      "supportWheeledArmorCount": 8, "supportTankCount": 9})"),
+                                            problems);
+  EXPECT_TRUE(problems.empty()) << problems.front().Line();
+  const int read[] = {counted.supportRifleCount,    counted.supportArmorRifleCount,   counted.supportRocketCount,
+                      counted.supportShieldCount,   counted.supportTruckCount,        counted.supportArmorTruckCount,
+                      counted.supportArmorCarCount, counted.supportWheeledArmorCount, counted.supportTankCount};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(read[k], k + 1) << "count " << k;
+
+  EquipData plain = ReadRecord<EquipData>(json::parse(R"({"equipType": "支援"})"), problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(plain.supportRifleCount + plain.supportTankCount + plain.supportWheeledArmorCount, 0);
+
+  ReadRecord<EquipData>(json::parse(R"({"supportTankCount": "many"})"), problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].field, "supportTankCount");
+}
+
+// What tools/import_sheets.py makes of the sample gift-bag sheet (its own test compares the two):
+// the rewards read as the catalogue's bonus items, and the price notes are skipped.
+TEST(ConfigReader, ImportedGiftBagRewardsReadAsBonusItems) {
+  const json bags = Testing::ReadJsonFile(std::filesystem::path(VESMARK_TEST_DATA_DIR) / "sheets/gift_bags.json");
+  ASSERT_EQ(bags.at("giftBagList").size(), 2u);
+  std::vector<BonusItem> read;
+  for (const json& bag : bags.at("giftBagList")) {
+    EXPECT_TRUE(bag.contains("// 原美金价格"));
+    for (const json& item : bag.at("bonusItems")) {
+      std::vector<ContentProblem> problems;
+      read.push_back(ReadRecord<BonusItem>(item, problems));
+      for (const auto& p : problems) ADD_FAILURE() << p.Line();
+    }
+  }
+  ASSERT_EQ(read.size(), 6u);
+  EXPECT_EQ(read[1].itemType, ShopItemType::碎片);
+  EXPECT_EQ(read[1].fragmentType, FragmentType::装甲装备碎片);
+  EXPECT_EQ(read[2].itemType, ShopItemType::武器);
+  EXPECT_EQ(read[2].itemId, 12);
+  EXPECT_EQ(read[5].itemType, ShopItemType::随机武器碎片);
+  EXPECT_EQ(read[5].itemCount, 15);
 }
 
 TEST(ConfigReader, JsonGetReadsARecordAndLogsOutsideAnyReader) {

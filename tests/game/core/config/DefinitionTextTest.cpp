@@ -44,12 +44,15 @@ TEST(EquipDataGetDescription, AddsOneLinePerBonusOfItsKind) {
   support.loadSpMul = 10;
   support.immuneBombCount = 3;
   const Case cases[] = {
-      {"armour, every bonus", fullArmour, "厚重的装甲\n生命值+120\n生命值+12.5%\n防御+8\n防御+5%\n免疫2次爆炸物攻击"},
-      {"armour, hit-point percent only", percentOnly, "护甲\n生命值+10%"},
-      {"fire control, in its order, zero left out", fireControl,
-       "火控\n提高8%装弹速度\n提高15%弹匣容量\n提高2.5%自动射击精度"},
-      {"support lists nothing whatever it holds", support, "电台"},
-      {"armour without bonuses", Equip(EquipSlotType::装甲, "空"), "空"},
+      {.name = "armour, every bonus",
+       .equip = fullArmour,
+       .expected = "厚重的装甲\n生命值+120\n生命值+12.5%\n防御+8\n防御+5%\n免疫2次爆炸物攻击"},
+      {.name = "armour, hit-point percent only", .equip = percentOnly, .expected = "护甲\n生命值+10%"},
+      {.name = "fire control, in its order, zero left out",
+       .equip = fireControl,
+       .expected = "火控\n提高8%装弹速度\n提高15%弹匣容量\n提高2.5%自动射击精度"},
+      {.name = "support lists nothing whatever it holds", .equip = support, .expected = "电台"},
+      {.name = "armour without bonuses", .equip = Equip(EquipSlotType::装甲, "空"), .expected = "空"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.equip.GetDescription(texts), c.expected) << c.name;
 
@@ -67,11 +70,11 @@ TEST(LevelSupplyDataDescription, PutsThePercentInPlaceOfEveryX) {
     std::string expected;
   };
   const Case cases[] = {
-      {LevelSupplyType::血量修正百分比, 20, "生命值提高20%"},
-      {LevelSupplyType::血量修正百分比, 12.5f, "生命值提高12.5%"},
-      {LevelSupplyType::血量修正百分比, 1.0f / 3.0f, "生命值提高0.3333333%"},
-      {LevelSupplyType::伤害修正百分比, 15, "伤害提高15%，持续15秒"},
-      {LevelSupplyType::爆炸范围修正百分比, 30, "爆炸范围提高"},  // no "x": unchanged
+      {.type = LevelSupplyType::血量修正百分比, .percent = 20, .expected = "生命值提高20%"},
+      {.type = LevelSupplyType::血量修正百分比, .percent = 12.5f, .expected = "生命值提高12.5%"},
+      {.type = LevelSupplyType::血量修正百分比, .percent = 1.0f / 3.0f, .expected = "生命值提高0.3333333%"},
+      {.type = LevelSupplyType::伤害修正百分比, .percent = 15, .expected = "伤害提高15%，持续15秒"},
+      {.type = LevelSupplyType::爆炸范围修正百分比, .percent = 30, .expected = "爆炸范围提高"},  // no "x": unchanged
   };
   for (const auto& c : cases) {
     LevelSupplyData supply;

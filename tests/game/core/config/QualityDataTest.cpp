@@ -7,15 +7,15 @@
 #include "game/core/config/QualityData.h"
 #include "game/foundation/device/CameraManager.h"
 #include "game/foundation/device/PostProcessVolume.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using Level = QualityData::QualityLevelType;
 
-class QualityDataTest : public ::testing::Test {
+class QualityDataTest : public Ember::Testing::EngineFixture {
  protected:
-  Ember::Engine engine;
   QualityData quality;
 
   QualityDataTest() {

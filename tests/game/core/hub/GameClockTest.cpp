@@ -10,8 +10,9 @@ TEST(GameClockTexts, ConvertMinToHMShowsHoursAndMinutesOfOneDay) {
     const char* text;
   };
   const Row rows[] = {
-      {0, "00 : 00"},    {125, "02 : 05"}, {600, "10 : 00"}, {1439, "23 : 59"}, {1440, "00 : 00"},  // a whole day wraps
-      {1505, "01 : 05"}, {-30, "00 : 00"},  // a negative span counts as none
+      {.minutes = 0, .text = "00 : 00"},    {.minutes = 125, .text = "02 : 05"},  {.minutes = 600, .text = "10 : 00"},
+      {.minutes = 1439, .text = "23 : 59"}, {.minutes = 1440, .text = "00 : 00"},  // a whole day wraps
+      {.minutes = 1505, .text = "01 : 05"}, {.minutes = -30, .text = "00 : 00"},   // a negative span counts as none
   };
   for (const Row& r : rows) EXPECT_EQ(GameClock::ConvertMinToHM(r.minutes), r.text) << r.minutes;
 }
@@ -65,14 +66,49 @@ struct WeekCase {
 };
 
 const WeekCase kWeekCases[] = {
-    {"SameDay", At(2026, 3, 1, 8), At(2026, 3, 1, 23, 59, 59), 1, 1, false},
+    {.name = "SameDay",
+     .first = At(2026, 3, 1, 8),
+     .now = At(2026, 3, 1, 23, 59, 59),
+     .week = 1,
+     .day = 1,
+     .newWeek = false},
     // Calendar days count, not 24-hour spans: two seconds apart across midnight is day 2.
-    {"NextCalendarDay", At(2026, 3, 1, 23, 59, 59), At(2026, 3, 2, 0, 0, 1), 1, 2, false},
-    {"EighthCalendarDay", At(2026, 3, 1, 23, 59, 59), At(2026, 3, 8, 0, 0, 1), 2, 1, true},
-    {"AcrossAMonth", At(2026, 1, 28, 10), At(2026, 2, 4, 9), 2, 1, true},
-    {"AcrossALeapDay", At(2024, 2, 27, 10), At(2024, 3, 1, 9), 1, 4, false},
-    {"AcrossAYear", At(2025, 12, 29, 18), At(2026, 1, 5, 7), 2, 1, true},
-    {"ThreeWeeksOn", At(2025, 12, 20, 12), At(2026, 1, 10, 12), 4, 1, true},
+    {.name = "NextCalendarDay",
+     .first = At(2026, 3, 1, 23, 59, 59),
+     .now = At(2026, 3, 2, 0, 0, 1),
+     .week = 1,
+     .day = 2,
+     .newWeek = false},
+    {.name = "EighthCalendarDay",
+     .first = At(2026, 3, 1, 23, 59, 59),
+     .now = At(2026, 3, 8, 0, 0, 1),
+     .week = 2,
+     .day = 1,
+     .newWeek = true},
+    {.name = "AcrossAMonth",
+     .first = At(2026, 1, 28, 10),
+     .now = At(2026, 2, 4, 9),
+     .week = 2,
+     .day = 1,
+     .newWeek = true},
+    {.name = "AcrossALeapDay",
+     .first = At(2024, 2, 27, 10),
+     .now = At(2024, 3, 1, 9),
+     .week = 1,
+     .day = 4,
+     .newWeek = false},
+    {.name = "AcrossAYear",
+     .first = At(2025, 12, 29, 18),
+     .now = At(2026, 1, 5, 7),
+     .week = 2,
+     .day = 1,
+     .newWeek = true},
+    {.name = "ThreeWeeksOn",
+     .first = At(2025, 12, 20, 12),
+     .now = At(2026, 1, 10, 12),
+     .week = 4,
+     .day = 1,
+     .newWeek = true},
 };
 
 class GameClockWeeks : public StartupTest, public ::testing::WithParamInterface<WeekCase> {};

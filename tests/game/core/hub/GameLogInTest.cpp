@@ -6,6 +6,7 @@
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/device/HapticManager.h"
 #include "tests/game/core/hub/StartupTestSupport.h"
+#include "tests/support/TempContent.h"
 
 namespace Vesmark::Testing {
 namespace {
@@ -35,76 +36,78 @@ const TIME kLast = Stamp(2026, 3, 9, 20, 0, 0);
 const LogInCase kCases[] = {
     // Nothing saved: the first-run path, every stamp now, the managers set up for a new player
     // in order; the early tutorial closes both gated sections of the first save.
-    {"NewPlayer",
-     false,
-     "",
-     S::第一次战斗,
-     true,
-     -1,
-     kNow,
-     kNow,
-     kNow,
-     1,
-     1,
-     S::第一次战斗,
-     {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
+    {.name = "NewPlayer",
+     .hasSave = false,
+     .savedVersion = "",
+     .stage = S::第一次战斗,
+     .firstRun = true,
+     .gold = -1,
+     .first = kNow,
+     .last = kNow,
+     .logIn = kNow,
+     .week = 1,
+     .day = 1,
+     .stageAfter = S::第一次战斗,
+     .calls = {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
     // A save of another version starts over as a new player; its gold does not survive.
-    {"VersionMismatch",
-     true,
-     "0.9",
-     S::解锁商店,
-     true,
-     -1,
-     kNow,
-     kNow,
-     kNow,
-     1,
-     1,
-     S::第一次战斗,
-     {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
+    {.name = "VersionMismatch",
+     .hasSave = true,
+     .savedVersion = "0.9",
+     .stage = S::解锁商店,
+     .firstRun = true,
+     .gold = -1,
+     .first = kNow,
+     .last = kNow,
+     .logIn = kNow,
+     .week = 1,
+     .day = 1,
+     .stageAfter = S::第一次战斗,
+     .calls = {"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}},
     // Stage 2: the clock stands still at the first log-in; no idle income, no refresh.
-    {"StageBelowClock",
-     true,
-     "1.0",
-     S::解锁装备界面,
-     false,
-     4321,
-     kFirst,
-     kFirst,
-     kFirst,
-     1,
-     1,
-     S::解锁装备界面,
-     {"sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0", "shop.Timer:0"}},
+    {.name = "StageBelowClock",
+     .hasSave = true,
+     .savedVersion = "1.0",
+     .stage = S::解锁装备界面,
+     .firstRun = false,
+     .gold = 4321,
+     .first = kFirst,
+     .last = kFirst,
+     .logIn = kFirst,
+     .week = 1,
+     .day = 1,
+     .stageAfter = S::解锁装备界面,
+     .calls = {"sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0", "shop.Timer:0"}},
     // Stage 4: the clock runs (day 9 after the first: week 2 day 3, a new sign-in week) but idle
     // income is still held back; 810 minutes refresh the daily shop, which moves the stamps again.
-    {"StageAboveClock",
-     true,
-     "1.0",
-     S::解锁挂机,
-     false,
-     4321,
-     kFirst,
-     kNow,
-     kNow,
-     2,
-     3,
-     S::解锁挂机,
-     {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0", "shop.Refresh"}},
+    {.name = "StageAboveClock",
+     .hasSave = true,
+     .savedVersion = "1.0",
+     .stage = S::解锁挂机,
+     .firstRun = false,
+     .gold = 4321,
+     .first = kFirst,
+     .last = kNow,
+     .logIn = kNow,
+     .week = 2,
+     .day = 3,
+     .stageAfter = S::解锁挂机,
+     .calls = {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:0",
+               "shop.Refresh"}},
     // Stage 5: idle income for the 810 minutes since the last log-in, counted before the refresh.
-    {"StageWithIdleIncome",
-     true,
-     "1.0",
-     S::第三次战斗,
-     false,
-     4321,
-     kFirst,
-     kNow,
-     kNow,
-     2,
-     3,
-     S::第三次战斗,
-     {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:810", "shop.Refresh"}},
+    {.name = "StageWithIdleIncome",
+     .hasSave = true,
+     .savedVersion = "1.0",
+     .stage = S::第三次战斗,
+     .firstRun = false,
+     .gold = 4321,
+     .first = kFirst,
+     .last = kNow,
+     .logIn = kNow,
+     .week = 2,
+     .day = 3,
+     .stageAfter = S::第三次战斗,
+     .calls = {"sundry.NewWeek", "sundry.Load", "level.Load", "shop.Load", "equip.Load", "sundry.HangUp:810",
+               "shop.Refresh"}},
 };
 
 class GameLogInTable : public StartupTest, public ::testing::WithParamInterface<LogInCase> {};
@@ -200,6 +203,49 @@ TEST_F(StartupTest, AMissingTutorialChildIsNamedAndCountsAsTheGuideOff) {
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "has no child \"NoviceGuideManager\""));
   EXPECT_TRUE(hub->CanSaveShop());
   EXPECT_TRUE(hub->IsStartRecordTime());
+}
+
+// Without its configuration the log-in would hold a returning player's save against a new
+// asset's version ("") and start them over. The hub leaves the save as it is and ends the run.
+TEST(GameLogInRefused, WithoutItsConfigurationTheSaveStaysAsItIsAndTheRunEnds) {
+  auto& registry = Ember::ComponentRegistry::Global();
+  Ember::RegisterEngineComponents(registry);
+  RegisterSaveComponents(registry);
+  RegisterHubComponents(registry);
+  TempDataDir dir;
+  FaultyFs fs;
+  SaveManager save(fs, dir.Path());
+  PlayerData& data = LivePlayerData();
+  data = PlayerData{};
+  data.Reset(SmallCatalogue());
+  data.isFirstEnterGame = false;
+  data.goldCoin = 4321;
+  ASSERT_TRUE(data.Save());
+  ASSERT_TRUE(data.Save());  // the second replacement keeps the first as the backup
+  data = PlayerData{};
+  const std::string saved = ReadBytes(dir / SaveManager::kFileName);
+  const std::string backup = ReadBytes(dir / (std::string(SaveManager::kFileName) + ".bak"));
+  ASSERT_NE(backup, "<missing>");
+  const int writes = fs.CountCalls(FsOp::Write);
+
+  Ember::Testing::TempContent content;
+  content.CopyFrom(VESMARK_CONTENT_DIR);
+  content.Remove("config/GlobalData.json");
+  Ember::LogCapture log;
+  {
+    Ember::Engine engine{Ember::EngineOptions{.contentDir = content.Path()}};
+    Ember::GameObject* root = engine.CreateUnbornObject("GameManager", nullptr, &engine.ActiveScene());
+    GameManager* hub = root->AddComponent<GameManager>();
+    engine.Birth(*root);
+    EXPECT_FALSE(hub->isLog);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_FALSE(SaveManager::SaveCurrency(1, 1)) << "a write after the refused log-in";
+    EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "cannot log in: the configuration could not be read"));
+  }
+  EXPECT_EQ(fs.CountCalls(FsOp::Write), writes);
+  EXPECT_EQ(ReadBytes(dir / SaveManager::kFileName), saved);
+  EXPECT_EQ(ReadBytes(dir / (std::string(SaveManager::kFileName) + ".bak")), backup);
+  LivePlayerData() = PlayerData{};
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The save sections: what each copies, when its tutorial gate skips it, and when it writes.
+#include <optional>
+
 #include "engine/camera/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/device/HapticManager.h"
@@ -39,27 +42,62 @@ struct SectionCase {
 
 // Each gate opens one stage later than the one named: shop above 6, fight above 7, sundry above 4.
 const SectionCase kSectionCases[] = {
-    {"ShopClosedAtStage6", Section::Shop, S::解锁商店, true, true, {}},
-    {"ShopOpenAtStage7", Section::Shop, S::解锁载具界面, true, true, {"shop.Copy"}},
-    {"ShopUngatedAtStage0", Section::Shop, S::第一次战斗, false, false, {"shop.Copy"}},
-    {"SundryClosedAtStage4", Section::Sundry, S::解锁挂机, true, true, {}},
-    {"SundryOpenAtStage5", Section::Sundry, S::第三次战斗, true, true, {"level.CopyChallenge", "sundry.Copy"}},
-    {"FightClosedAtStage7", Section::Fight, S::解锁载具界面, true, true, {}},
+    {.name = "ShopClosedAtStage6",
+     .section = Section::Shop,
+     .stage = S::解锁商店,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {}},
+    {.name = "ShopOpenAtStage7",
+     .section = Section::Shop,
+     .stage = S::解锁载具界面,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {"shop.Copy"}},
+    {.name = "ShopUngatedAtStage0",
+     .section = Section::Shop,
+     .stage = S::第一次战斗,
+     .openNovice = false,
+     .isSave = false,
+     .copies = {"shop.Copy"}},
+    {.name = "SundryClosedAtStage4",
+     .section = Section::Sundry,
+     .stage = S::解锁挂机,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {}},
+    {.name = "SundryOpenAtStage5",
+     .section = Section::Sundry,
+     .stage = S::第三次战斗,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {"level.CopyChallenge", "sundry.Copy"}},
+    {.name = "FightClosedAtStage7",
+     .section = Section::Fight,
+     .stage = S::解锁载具界面,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {}},
     // The fight section carries the sundry section under its own gate, then the armament.
-    {"FightOpenAtStage8",
-     Section::Fight,
-     S::解锁挑战界面,
-     true,
-     true,
-     {"level.CopyChallenge", "sundry.Copy", "equip.Copy"}},
+    {.name = "FightOpenAtStage8",
+     .section = Section::Fight,
+     .stage = S::解锁挑战界面,
+     .openNovice = true,
+     .isSave = true,
+     .copies = {"level.CopyChallenge", "sundry.Copy", "equip.Copy"}},
     // Ungated, the fight section still asks the sundry gate for its inner sundry copy.
-    {"FightUngatedAtStage3", Section::Fight, S::第二次战斗, false, true, {"equip.Copy"}},
-    {"FightUngatedAtStage5",
-     Section::Fight,
-     S::第三次战斗,
-     false,
-     false,
-     {"level.CopyChallenge", "sundry.Copy", "equip.Copy"}},
+    {.name = "FightUngatedAtStage3",
+     .section = Section::Fight,
+     .stage = S::第二次战斗,
+     .openNovice = false,
+     .isSave = true,
+     .copies = {"equip.Copy"}},
+    {.name = "FightUngatedAtStage5",
+     .section = Section::Fight,
+     .stage = S::第三次战斗,
+     .openNovice = false,
+     .isSave = false,
+     .copies = {"level.CopyChallenge", "sundry.Copy", "equip.Copy"}},
 };
 
 class SaveSectionTable : public SaveSectionsTest, public ::testing::WithParamInterface<SectionCase> {};
@@ -205,6 +243,89 @@ TEST_F(SaveSectionsTest, TheDebugResetAlsoStartsTheStateInMemoryOver) {
   hub.SaveGameData();
   EXPECT_EQ(SaveManager::LoadGameData()->curHangUpCoin, 0);
   EXPECT_EQ(SaveManager::LoadGoldCoin(), Config().initMoney);
+}
+
+// Whatever the old player had reached and set, the reset leaves a new player's tutorial, and the
+// services play as the emptied save says: sound and haptics on, quality Medium.
+struct ResetCase {
+  const char* name;
+  S stage;
+  bool newVehicleGuide, fixVehicleGuide, unlockOffshore;
+  bool sound, haptic;
+  QualityData::QualityLevelType quality;
+};
+
+TEST_F(SaveSectionsTest, TheDebugResetClearsTheGuideAndAppliesTheEmptiedSavesSettings) {
+  using Q = QualityData::QualityLevelType;
+  const ResetCase cases[] = {
+      {.name = "mid-tutorial, everything off",
+       .stage = S::解锁商店,
+       .newVehicleGuide = true,
+       .fixVehicleGuide = false,
+       .unlockOffshore = true,
+       .sound = false,
+       .haptic = false,
+       .quality = Q::Low},
+      {.name = "guide finished, every flag set",
+       .stage = S::引导结束,
+       .newVehicleGuide = true,
+       .fixVehicleGuide = true,
+       .unlockOffshore = true,
+       .sound = true,
+       .haptic = false,
+       .quality = Q::Ultra},
+      {.name = "first stage, sound off only",
+       .stage = S::第一次战斗,
+       .newVehicleGuide = false,
+       .fixVehicleGuide = true,
+       .unlockOffshore = false,
+       .sound = false,
+       .haptic = true,
+       .quality = Q::High},
+  };
+  GameManager& hub = Hub(S::引导结束);
+  auto& quality = engine.GetModule<Ember::QualitySettings>();
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NoviceManager& novice = Novice(hub);
+    novice.noviceGuideState = c.stage;
+    novice.newVehicleGuide = c.newVehicleGuide;
+    novice.fixVehicleGuide = c.fixVehicleGuide;
+    novice.unlockOffshore = c.unlockOffshore;
+    hub.SetHasSound(c.sound, true);
+    hub.SetHasHaptic(c.haptic, true);
+    LivePlayerData().qualityLevel = c.quality;
+    DataManager::QualityData().SetQualityLevel(c.quality);
+    ASSERT_EQ(quality.Level(), static_cast<int>(c.quality));
+
+    hub.OnClickResetGameBtn();
+
+    EXPECT_EQ(novice.noviceGuideState, S::第一次战斗);
+    EXPECT_FALSE(novice.newVehicleGuide);
+    EXPECT_FALSE(novice.fixVehicleGuide);
+    EXPECT_FALSE(novice.unlockOffshore);
+    // The services agree with the flags a new player's save holds.
+    EXPECT_TRUE(LivePlayerData().enableSound);
+    EXPECT_TRUE(LivePlayerData().enableHaptic);
+    EXPECT_TRUE(AudioManager::Registered()->Enabled());
+    EXPECT_EQ(AudioManager::Registered()->MusicVolume(), 1);
+    EXPECT_EQ(AudioManager::Registered()->SfxVolume(), 1);
+    EXPECT_TRUE(HapticManager::Registered()->Enabled());
+    EXPECT_EQ(LivePlayerData().qualityLevel, Q::Medium);
+    EXPECT_EQ(DataManager::QualityData().QualityLevel(), Q::Medium);
+    EXPECT_EQ(quality.Level(), static_cast<int>(Q::Medium));
+
+    // The tutorial's save writes the new player's stage and flags, not the old ones.
+    hub.SaveNoviceGuideData(true);
+    std::optional<SaveManager::SaveData> saved = SaveManager::LoadGameData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->noviceGuideState, S::第一次战斗);
+    EXPECT_FALSE(saved->newVehicleGuide);
+    EXPECT_FALSE(saved->fixVehicleGuide);
+    EXPECT_FALSE(saved->unlockOffshore);
+    EXPECT_TRUE(saved->enableSound);
+    EXPECT_TRUE(saved->enableHaptic);
+  }
 }
 
 }  // namespace

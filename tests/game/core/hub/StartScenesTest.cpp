@@ -34,9 +34,6 @@ class StartScenesTest : public StartupTest {
                                                           *Ember::LoginBehaviour::Parse(behaviour));
     ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(1.0 / 60.0);
-  }
 };
 
 TEST_F(StartScenesTest, AVerifiedPlayerIsTakenToTheStartSceneAndLoggedIn) {
@@ -45,13 +42,15 @@ TEST_F(StartScenesTest, AVerifiedPlayerIsTakenToTheStartSceneAndLoggedIn) {
   ASSERT_NE(open, nullptr);
   Ember::Ref<OpenManager> openRef(open);
   float lastFill = 0;
-  for (int i = 0; i < 120 && engine.ActiveScene().Name() != "SC Start"; ++i) {
-    Frames(1);
-    if (OpenManager* live = openRef.Get(); live && live->barMask) {
-      EXPECT_GE(live->barMask->FillAmount(), lastFill);  // the bar only fills
-      lastFill = live->barMask->FillAmount();
-    }
-  }
+  FramesUntil(
+      [&] {
+        if (OpenManager* live = openRef.Get(); live && live->barMask) {
+          EXPECT_GE(live->barMask->FillAmount(), lastFill);  // the bar only fills
+          lastFill = live->barMask->FillAmount();
+        }
+        return engine.ActiveScene().Name() == "SC Start";
+      },
+      120);
   ASSERT_EQ(engine.ActiveScene().Name(), "SC Start");
   EXPECT_GE(lastFill, OpenManager::kLoginFill);
   EXPECT_TRUE(log.Contains("LoadSDK"));

@@ -26,6 +26,7 @@
 #include "game/tutorial/NoviceManager.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/save/SaveTestSupport.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::Testing {
 
@@ -94,9 +95,18 @@ class RecordingSundry : public Ember::Component, public ISundryManager {
 inline Ember::DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return {y, mo, d, h, mi, s, 0}; }
 inline TIME Stamp(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return TIME(y, mo, d, h, mi, s); }
 
-class StartupTest : public ::testing::Test {
+// The data folder, the file system the save keeps and the log: made before the engine and gone
+// after it, since the engine's teardown may still reach the save.
+struct StartupFiles {
+  TempDataDir dir;
+  FaultyFs fs;
+  Ember::LogCapture log;
+  SaveManager save{fs, dir.Path()};
+};
+
+class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture {
  protected:
-  StartupTest() : clockScope(clock) {
+  StartupTest() : EngineFixture({.seed = 3, .contentDir = VESMARK_CONTENT_DIR}), clockScope(clock) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterSaveComponents(registry);
@@ -104,13 +114,10 @@ class StartupTest : public ::testing::Test {
     RegisterAudioManagerComponents(registry);  // the log-in applies the settings to these services
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
-    LivePlayerData() = PlayerData{};
-    SaveManager::Open(fs, dir.Path());
+    // The shipped guide is off until the guide engine lands; these tests are about its gates.
+    DataManager::GlobalData().isCloseGuide = false;
   }
-  ~StartupTest() override {
-    SaveManager::Close();
-    LivePlayerData() = PlayerData{};
-  }
+  ~StartupTest() override { LivePlayerData() = PlayerData{}; }
 
   const GlobalData& Config() { return DataManager::GlobalData(); }
 
@@ -157,14 +164,8 @@ class StartupTest : public ::testing::Test {
 
   NoviceManager& Novice(GameManager& hub) { return *dynamic_cast<NoviceManager*>(hub.noviceManager.Get()); }
 
-  // Declared first: it outlives the engine, whose teardown may still reach the save.
-  TempDataDir dir;
-  FaultyFs fs;
   Ember::ManualClock clock{At(2026, 3, 10, 9, 30, 0)};
   GameClock::ScopedSource clockScope;
-  Journal journal;
-  Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{.seed = 3, .contentDir = VESMARK_CONTENT_DIR}};
 };
 
 }  // namespace Vesmark::Testing

@@ -17,12 +17,13 @@
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveComponents.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {
 
-class DataManagerTest : public ::testing::Test {
+class DataManagerTest : public Ember::Testing::StateFixture {
  protected:
   DataManagerTest() {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
@@ -77,9 +78,9 @@ TEST_F(DataManagerTest, SurvivesSceneLoadsAndKeepsItsAssets) {
   EXPECT_TRUE(service->GetGameObject().IsKeptAcrossLoads());
 
   ASSERT_TRUE(engine.Scenes().LoadScene("Sample"));
-  engine.Tick(1.0 / 60);
+  Ember::Testing::RunFrames(engine, 1);
   ASSERT_TRUE(engine.Scenes().LoadScene("Sample"));
-  engine.Tick(1.0 / 60);
+  Ember::Testing::RunFrames(engine, 1);
   EXPECT_EQ(DataManager::Instance(), service);
   EXPECT_EQ(&DataManager::GlobalData(), served);
   EXPECT_TRUE(DataManager::GlobalData().playerImmortal);

@@ -244,7 +244,7 @@ TEST_F(SaveTest, EveryFieldComesBackAfterASaveAndALoadInANewRun) {
   ASSERT_TRUE(saved.Save());
 
   // A new run: the file opened again, a blank state loaded from it.
-  SaveManager::Close();
+  Close();
   ASSERT_EQ(Open().outcome, SaveManager::OpenOutcome::Loaded);
   PlayerData loaded;
   Ember::LogCapture log;
@@ -349,10 +349,9 @@ TEST_F(SaveTest, ANewRecordIsVersionZeroAndAFirstEntryAndRoundTripsThroughTheCod
   EXPECT_TRUE(fresh.isFirstEnterGame);
 
   const SaveManager::SaveData rich = RichState(config).ToSaveData();
-  std::string why;
-  std::optional<SaveManager::SaveData> back = SaveDataFromJson(SaveDataToJson(rich), why);
-  ASSERT_TRUE(back) << why;
-  EXPECT_EQ(*back, rich);
+  Ember::Result<SaveManager::SaveData> back = SaveDataFromJson(SaveDataToJson(rich));
+  ASSERT_TRUE(back.ok()) << back.error();
+  EXPECT_EQ(back.value(), rich);
 }
 
 TEST_F(SaveTest, ResetGivesANewPlayerAndKeepsExactlyThreeFields) {
@@ -415,7 +414,7 @@ TEST_F(SaveTest, DeleteGameDataRemovesTheFileAndLeavesTheStateInMemory) {
   EXPECT_EQ(d.goldCoin, 123456);
   EXPECT_FALSE(SaveManager::LoadGameData());
 
-  SaveManager::Close();
+  Close();
   EXPECT_EQ(Open().outcome, SaveManager::OpenOutcome::Fresh);
 }
 

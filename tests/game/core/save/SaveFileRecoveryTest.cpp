@@ -30,7 +30,7 @@ class SaveFileRecovery : public Testing::SaveTest {
     d.goldCoin = gold;
     d.curTotalDrawCount = gold;
     ASSERT_TRUE(d.Save());
-    SaveManager::Close();
+    Close();
   }
 
   // The main file's JSON with the record changed by `edit`.
@@ -113,10 +113,10 @@ TEST_F(SaveFileRecovery, TheBackupTakesOverFromADamagedFileWhichIsKept) {
     d.goldCoin = 300;
     ASSERT_TRUE(d.Save());
     EXPECT_EQ(Testing::ReadBytes(Kept()), damaged);
-    SaveManager::Close();
+    Close();
     EXPECT_EQ(Open().outcome, Outcome::Loaded);
     EXPECT_EQ(SaveManager::LoadGoldCoin(), 300);
-    SaveManager::Close();
+    Close();
   }
 }
 
@@ -163,14 +163,14 @@ TEST_F(SaveFileRecovery, WithoutAReadableBackupANewPlayerStartsAndBothFilesAreKe
     d.goldCoin = 5;
     ASSERT_TRUE(d.Save());
     EXPECT_EQ(Testing::ReadBytes(Kept()), main) << "never overwritten";
-    SaveManager::Close();
+    Close();
   }
 }
 
 TEST_F(SaveFileRecovery, AnotherUnreadableFileIsKeptUnderTheNextFreeName) {
   Testing::WriteBytes(MainFile(), "first broken");
   ASSERT_EQ(Open().outcome, Outcome::StartedOver);
-  SaveManager::Close();
+  Close();
   Testing::WriteBytes(MainFile(), "second broken");
   SaveManager::OpenResult second = Open();
   ASSERT_EQ(second.outcome, Outcome::StartedOver);
@@ -240,7 +240,7 @@ TEST_F(SaveFileRecovery, WithAGoodBackupButAMainFileThatCannotBeMovedNothingIsWr
     EXPECT_FALSE(d.Save());
     EXPECT_EQ(Testing::ReadBytes(MainFile()), main);
     EXPECT_EQ(Testing::ReadBytes(BackupFile()), backup);
-    SaveManager::Close();
+    Close();
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(SaveFileRecovery, OneSaveWritesTheRecordAndBothCurrenciesInOneReplacement
   }
   fs.ClearFaults();
   EXPECT_EQ(SaveManager::LoadGameData()->curTotalDrawCount, 2) << "what the run reads agrees with the disk";
-  SaveManager::Close();
+  Close();
   ASSERT_EQ(Open().outcome, Outcome::Loaded);
   EXPECT_EQ(SaveManager::LoadGoldCoin(), 11);
   EXPECT_EQ(SaveManager::LoadDevelopPoint(), 21);

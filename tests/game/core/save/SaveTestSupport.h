@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/core/config/GlobalData.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/TempFolder.h"
 
@@ -112,26 +114,32 @@ inline GlobalData SmallCatalogue() {
   return g;
 }
 
-// Each test gets a fresh data folder with the game's save file open in it and a cleared live
-// state; the save file is closed afterwards so no test sees another's.
-class SaveTest : public ::testing::Test {
+// Each test gets a fresh data folder in which it opens the game's save file, and a cleared live
+// state; the save file is closed with the fixture so no test sees another's.
+class SaveTest : public Ember::Testing::StateFixture {
  protected:
   SaveTest() {
     LivePlayerData() = PlayerData{};
     config = SmallCatalogue();
   }
   ~SaveTest() override {
-    SaveManager::Close();
+    Close();
     LivePlayerData() = PlayerData{};
   }
 
-  SaveManager::OpenResult Open() { return SaveManager::Open(fs, dir.Path()); }
+  // Opens the folder's save file as a new run would, closing the one open before.
+  SaveManager::OpenResult Open() {
+    save.reset();
+    return save.emplace(fs, dir.Path()).Opened();
+  }
+  void Close() { save.reset(); }
   std::filesystem::path MainFile() const { return dir / SaveManager::kFileName; }
   std::filesystem::path BackupFile() const { return dir / (std::string(SaveManager::kFileName) + ".bak"); }
 
   TempDataDir dir;
   FaultyFs fs;
   GlobalData config;
+  std::optional<SaveManager> save;  // after the folder and the file system, which it uses
 };
 
 }  // namespace Vesmark::Testing

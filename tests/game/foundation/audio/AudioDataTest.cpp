@@ -82,14 +82,14 @@ TEST_F(AudioDataTest, BadFieldsLogTheFileFieldAndValueAndKeepTheirDefaults) {
     const char* mentions;
   };
   for (const Case c : {
-           Case{R"({"clips": ["ui_click"], "volume": "loud"})", "field \"volume\""},
-           Case{R"({"clips": ["ui_click"], "volume": 3})", "field \"volume\""},
-           Case{R"({"clips": ["ui_click"], "delay": [0.5, 0.1]})", "field \"delay\""},
-           Case{R"({"clips": ["ui_click"], "fade": [-1, 0]})", "field \"fade\""},
-           Case{R"({"clips": ["ui_click"], "mixerGroup": "Drums"})", "\"Drums\""},
-           Case{R"({"clips": ["ui_click"], "colour": 1})", "unknown field \"colour\""},
-           Case{R"({"clips": ["ui_click", "no_such_sound"]})", "\"no_such_sound\""},
-           Case{R"({"clips": []})", "no playable clip"},
+           Case{.json = R"({"clips": ["ui_click"], "volume": "loud"})", .mentions = "field \"volume\""},
+           Case{.json = R"({"clips": ["ui_click"], "volume": 3})", .mentions = "field \"volume\""},
+           Case{.json = R"({"clips": ["ui_click"], "delay": [0.5, 0.1]})", .mentions = "field \"delay\""},
+           Case{.json = R"({"clips": ["ui_click"], "fade": [-1, 0]})", .mentions = "field \"fade\""},
+           Case{.json = R"({"clips": ["ui_click"], "mixerGroup": "Drums"})", .mentions = "\"Drums\""},
+           Case{.json = R"({"clips": ["ui_click"], "colour": 1})", .mentions = "unknown field \"colour\""},
+           Case{.json = R"({"clips": ["ui_click", "no_such_sound"]})", .mentions = "\"no_such_sound\""},
+           Case{.json = R"({"clips": []})", .mentions = "no playable clip"},
        }) {
     SCOPED_TRACE(c.json);
     Ember::LogCapture log;

@@ -96,7 +96,9 @@ TEST_F(AudioManagerTest, TheMixerSettersWriteTheirDecibels) {
     float musicDb;
     float envDb;
   };
-  for (const Case c : {Case{0, -80, -70}, Case{0.5f, -40, -35}, Case{1, 0, 0}, Case{2, 0, 0}, Case{-1, -80, -70}}) {
+  for (const Case c : {Case{.volume = 0, .musicDb = -80, .envDb = -70},
+                       Case{.volume = 0.5f, .musicDb = -40, .envDb = -35}, Case{.volume = 1, .musicDb = 0, .envDb = 0},
+                       Case{.volume = 2, .musicDb = 0, .envDb = 0}, Case{.volume = -1, .musicDb = -80, .envDb = -70}}) {
     SCOPED_TRACE(c.volume);
     Manager().SetMusicVolume(c.volume);
     Manager().SetSfxVolume(c.volume);

@@ -20,10 +20,11 @@
 #include "game/foundation/audio/AudioManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/audio/AudioUnit.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::AudioTest {
 
-constexpr double kFrame = 1.0 / 60.0;
+using Ember::Testing::kFrame;
 
 inline std::shared_ptr<const Ember::AudioClip> ConstantClip(std::string name, double seconds, float value) {
   const auto frames = static_cast<std::size_t>(Ember::SecondsToFrames(seconds));
@@ -40,21 +41,16 @@ inline std::shared_ptr<AudioData> FlatSound(double seconds, float value = 0.25f)
   return data;
 }
 
-class AudioServiceFixture : public ::testing::Test {
+class AudioServiceFixture : public Ember::Testing::EngineFixture {
  protected:
-  AudioServiceFixture() {
+  AudioServiceFixture() : EngineFixture({.seed = 7, .contentDir = VESMARK_CONTENT_DIR}) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterAudioManagerComponents(registry);
   }
 
-  Ember::Engine engine{Ember::EngineOptions{.seed = 7, .contentDir = VESMARK_CONTENT_DIR}};
   Ember::AudioMixer& mixer = engine.GetModule<Ember::AudioMixer>();
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
   void ReplaceScene() { engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Next")); }
 
   AudioManager& Manager() {
@@ -76,12 +72,16 @@ class AudioServiceFixture : public ::testing::Test {
   // unit was still taken (-1 when it played up to the release).
   double SecondsUntilReleased(const AudioUnitHandle& handle, double* heardUntil = nullptr) {
     if (heardUntil) *heardUntil = -1;
-    for (int frame = 1; frame <= 600; ++frame) {
-      engine.Tick(kFrame);
-      if (!handle) return frame * kFrame;
-      if (heardUntil && *heardUntil < 0 && !handle.IsPlaying()) *heardUntil = frame * kFrame;
-    }
-    return -1;
+    int frame = 0;
+    FramesUntil(
+        [&] {
+          ++frame;
+          if (!handle) return true;
+          if (heardUntil && *heardUntil < 0 && !handle.IsPlaying()) *heardUntil = frame * kFrame;
+          return false;
+        },
+        FramesFor(10));
+    return handle ? -1 : frame * kFrame;
   }
 };
 

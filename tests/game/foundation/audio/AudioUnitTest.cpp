@@ -20,8 +20,11 @@ TEST_F(AudioUnitTest, ReleasedAfterTheDelayPlusTheClipLengthOverThePitchInScaled
     float delay;
   };
   const double clipSeconds = 0.6;
-  for (const Case c : {Case{1, 1, 0}, Case{1, 2, 0}, Case{1, 0.5f, 0}, Case{0.5f, 1, 0}, Case{0.5f, 0.5f, 0.1f},
-                       Case{0.5f, 2, 0}, Case{1, 2, 0.25f}}) {
+  for (const Case c :
+       {Case{.timeScale = 1, .pitch = 1, .delay = 0}, Case{.timeScale = 1, .pitch = 2, .delay = 0},
+        Case{.timeScale = 1, .pitch = 0.5f, .delay = 0}, Case{.timeScale = 0.5f, .pitch = 1, .delay = 0},
+        Case{.timeScale = 0.5f, .pitch = 0.5f, .delay = 0.1f}, Case{.timeScale = 0.5f, .pitch = 2, .delay = 0},
+        Case{.timeScale = 1, .pitch = 2, .delay = 0.25f}}) {
     SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale << ", pitch " << c.pitch << ", delay " << c.delay);
     engine.GetTime().SetTimeScale(c.timeScale);
     auto sound = FlatSound(clipSeconds);
@@ -73,11 +76,12 @@ TEST_F(AudioUnitTest, AFadeInStartsSilentAndRisesLinearlyToFullVolume) {
   ASSERT_TRUE(unit);
   Ember::AudioSource& source = unit->Source();
   EXPECT_FLOAT_EQ(source.volume, 0);
-  for (int frame = 1; frame <= 40; ++frame) {
-    Frames(1);
+  int frame = 0;
+  WatchFrames(40, [&] {
+    ++frame;
     const float expected = 0.8f * std::min(1.0f, static_cast<float>(frame * kFrame / 0.5));
-    ASSERT_NEAR(source.volume, expected, 1e-4) << "frame " << frame;
-  }
+    EXPECT_NEAR(source.volume, expected, 1e-4) << "frame " << frame;
+  });
   // The last step lands exactly on full volume.
   EXPECT_FLOAT_EQ(source.volume, 0.8f);
   EXPECT_FLOAT_EQ(unit->fadeVolumeMultiplier, 1);

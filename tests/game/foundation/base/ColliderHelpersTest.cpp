@@ -13,6 +13,7 @@
 #include "game/foundation/base/ColliderTriggerEventReceiver.h"
 #include "game/foundation/base/ColliderUtils.h"
 #include "game/foundation/base/FoundationComponents.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
@@ -61,7 +62,7 @@ TEST(ColliderUtilsRandomPoint, DrawsXThenYThenZFromTheGivenSource) {
 }
 
 // A trigger zone on the ground with a receiver, and movers that fall through it.
-class TriggerReceiverTest : public ::testing::Test {
+class TriggerReceiverTest : public Ember::Testing::EngineFixture {
  protected:
   TriggerReceiverTest() {
     Ember::GameObject* zone = engine.CreateObject("Zone");
@@ -83,12 +84,9 @@ class TriggerReceiverTest : public ::testing::Test {
     ball->AddComponent<Ember::SphereCollider>()->radius = 0.25f;
     ball->AddComponent<Ember::Rigidbody>();
   }
-  void Seconds(double s) {
-    for (double t = 0; t < s; t += 0.02) engine.Tick(0.02);
-  }
+  // Frames of one fixed step each, so every frame moves the balls one step of the world.
+  void Fall(double seconds) { Seconds(seconds, Ember::Time::kDefaultFixedDelta); }
 
-  std::vector<std::string> journal;
-  Ember::Engine engine;
   ColliderTriggerEventReceiver* receiver = nullptr;
 };
 
@@ -97,13 +95,13 @@ TEST_F(TriggerReceiverTest, PassesOnEnterAndExitOfCollidersWhoseLayerIsInTheMask
   Drop("Soldier", 10, -1);
   Drop("Debris", 12, 0);
   Drop("Bomb", 16, 1);
-  Seconds(1.5);
+  Fall(1.5);
   EXPECT_THAT(journal, ElementsAre("enter:Soldier", "enter:Bomb", "exit:Soldier", "exit:Bomb"));
 }
 
 TEST_F(TriggerReceiverTest, AnEmptyMaskPassesNothing) {
   Drop("Soldier", 10, 0);
-  Seconds(1.5);
+  Fall(1.5);
   EXPECT_TRUE(journal.empty());
 }
 

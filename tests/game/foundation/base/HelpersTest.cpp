@@ -71,8 +71,14 @@ TEST(LayerMaskUtilsIncludes, TestsTheLayersBit) {
     bool included;
   };
   const Case cases[] = {
-      {1u << 8, 8, true},      {1u << 8, 9, false},      {(1u << 8) | (1u << 28), 28, true}, {1u, 0, true},
-      {0x80000000u, 31, true}, {0xFFFFFFFFu, 32, false}, {0xFFFFFFFFu, -1, false},           {0u, 5, false},
+      {.mask = 1u << 8, .layer = 8, .included = true},
+      {.mask = 1u << 8, .layer = 9, .included = false},
+      {.mask = (1u << 8) | (1u << 28), .layer = 28, .included = true},
+      {.mask = 1u, .layer = 0, .included = true},
+      {.mask = 0x80000000u, .layer = 31, .included = true},   // the top bit
+      {.mask = 0xFFFFFFFFu, .layer = 32, .included = false},  // no layer beyond 31, even in a full mask
+      {.mask = 0xFFFFFFFFu, .layer = -1, .included = false},
+      {.mask = 0u, .layer = 5, .included = false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LayerMaskUtils::Includes(c.mask, c.layer), c.included) << c.mask << " " << c.layer;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/base/NavMeshUtils.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
@@ -14,10 +15,8 @@ namespace {
 using Ember::Vec3;
 
 // A 20 m square of ground around the origin, built into the navigation mesh.
-class NavMeshUtilsTest : public ::testing::Test {
+class NavMeshUtilsTest : public Ember::Testing::EngineFixture {
  protected:
-  Ember::Engine engine;
-
   void BuildGround() {
     Ember::GameObject* ground = engine.CreateObject("Ground");
     ground->GetTransform().SetPosition({0, -0.5f, 0});

@@ -18,29 +18,31 @@ struct FloatCase {
 
 TEST(NumberTextGeneral, FloatHasAtMostSevenSignificantDigitsAndNoTrailingZeros) {
   const FloatCase cases[] = {
-      {10.0f, "10"},
-      {2.5f, "2.5"},
-      {1.0f / 3.0f, "0.3333333"},
-      {2.0f / 3.0f, "0.6666667"},
-      {0.1f, "0.1"},
-      {0.1f + 0.2f, "0.3"},
-      {-2.5f, "-2.5"},
-      {100.5f, "100.5"},
-      {123456.7f, "123456.7"},
-      {1234567.0f, "1234567"},
-      {0.29999999f, "0.3"},  // 0.2999999821...: the carry runs through the nines
-      {0.99999994f, "0.9999999"},
-      {0.0001f, "0.0001"},
-      {0.0f, "0"},
-      {-0.0f, "0"},
+      {.value = 10.0f, .text = "10"},
+      {.value = 2.5f, .text = "2.5"},
+      {.value = 1.0f / 3.0f, .text = "0.3333333"},
+      {.value = 2.0f / 3.0f, .text = "0.6666667"},
+      {.value = 0.1f, .text = "0.1"},
+      {.value = 0.1f + 0.2f, .text = "0.3"},
+      {.value = -2.5f, .text = "-2.5"},
+      {.value = 100.5f, .text = "100.5"},
+      {.value = 123456.7f, .text = "123456.7"},
+      {.value = 1234567.0f, .text = "1234567"},
+      {.value = 0.29999999f, .text = "0.3"},  // 0.2999999821...: the carry runs through the nines
+      {.value = 0.99999994f, .text = "0.9999999"},
+      {.value = 0.0001f, .text = "0.0001"},
+      {.value = 0.0f, .text = "0"},
+      {.value = -0.0f, .text = "0"},
   };
   for (const FloatCase& c : cases) EXPECT_EQ(NumberText::General(c.value), c.text) << c.value;
 }
 
 TEST(NumberTextGeneral, FloatSwitchesToExponentBelowMinusFourOrFromSevenDigits) {
   const FloatCase cases[] = {
-      {1e7f, "1E+07"},        {12345678.0f, "1.234568E+07"}, {9999999.0f, "9999999"}, {0.00001f, "1E-05"},
-      {0.000015f, "1.5E-05"}, {-0.0000025f, "-2.5E-06"},     {1e-10f, "1E-10"},       {3e38f, "3E+38"},
+      {.value = 1e7f, .text = "1E+07"},         {.value = 12345678.0f, .text = "1.234568E+07"},
+      {.value = 9999999.0f, .text = "9999999"}, {.value = 0.00001f, .text = "1E-05"},
+      {.value = 0.000015f, .text = "1.5E-05"},  {.value = -0.0000025f, .text = "-2.5E-06"},
+      {.value = 1e-10f, .text = "1E-10"},       {.value = 3e38f, .text = "3E+38"},
   };
   for (const FloatCase& c : cases) EXPECT_EQ(NumberText::General(c.value), c.text) << c.value;
 }
@@ -71,16 +73,16 @@ struct IntCase {
 
 TEST(NumberTextGrouped, IntegersGetCommasEveryThreeDigits) {
   const IntCase cases[] = {
-      {0, "0"},
-      {999, "999"},
-      {1000, "1,000"},
-      {-999, "-999"},
-      {-1234, "-1,234"},
-      {123456, "123,456"},
-      {1234567, "1,234,567"},
-      {INT_MIN, "-2,147,483,648"},
-      {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
-      {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+      {.value = 0, .text = "0"},
+      {.value = 999, .text = "999"},
+      {.value = 1000, .text = "1,000"},
+      {.value = -999, .text = "-999"},
+      {.value = -1234, .text = "-1,234"},
+      {.value = 123456, .text = "123,456"},
+      {.value = 1234567, .text = "1,234,567"},
+      {.value = INT_MIN, .text = "-2,147,483,648"},
+      {.value = std::numeric_limits<std::int64_t>::max(), .text = "9,223,372,036,854,775,807"},
+      {.value = std::numeric_limits<std::int64_t>::min(), .text = "-9,223,372,036,854,775,808"},
   };
   for (const IntCase& c : cases) EXPECT_EQ(NumberText::Grouped(c.value), c.text) << c.value;
   EXPECT_EQ(NumberText::Grouped(std::numeric_limits<std::uint64_t>::max()), "18,446,744,073,709,551,615");
@@ -94,17 +96,17 @@ struct FractionCase {
 
 TEST(NumberTextGrouped, FractionsRoundTheExactValueHalfAwayFromZero) {
   const FractionCase cases[] = {
-      {2.5, 0, "3"},
-      {-2.5, 0, "-3"},
-      {3.5, 0, "4"},
-      {999.5, 0, "1,000"},
-      {1234.4, 0, "1,234"},
-      {0.4, 0, "0"},
-      {-0.4, 0, "0"},  // reads as zero: no sign
-      {1234567.891, 2, "1,234,567.89"},
-      {0.125, 2, "0.13"},  // exactly half
-      {1.005, 2, "1.00"},  // binary 1.00499999999999989...
-      {12.0, 1, "12.0"},
+      {.value = 2.5, .decimals = 0, .text = "3"},
+      {.value = -2.5, .decimals = 0, .text = "-3"},
+      {.value = 3.5, .decimals = 0, .text = "4"},
+      {.value = 999.5, .decimals = 0, .text = "1,000"},
+      {.value = 1234.4, .decimals = 0, .text = "1,234"},
+      {.value = 0.4, .decimals = 0, .text = "0"},
+      {.value = -0.4, .decimals = 0, .text = "0"},  // reads as zero: no sign
+      {.value = 1234567.891, .decimals = 2, .text = "1,234,567.89"},
+      {.value = 0.125, .decimals = 2, .text = "0.13"},  // exactly half
+      {.value = 1.005, .decimals = 2, .text = "1.00"},  // binary 1.00499999999999989...
+      {.value = 12.0, .decimals = 1, .text = "12.0"},
   };
   for (const FractionCase& c : cases) EXPECT_EQ(NumberText::Grouped(c.value, c.decimals), c.text) << c.value;
 }
@@ -116,9 +118,15 @@ TEST(NumberTextPadded, PadsWithZerosAfterTheMinusSign) {
     const char* text;
   };
   const Case cases[] = {
-      {5, 2, "05"},  {-5, 2, "-05"},      {0, 2, "00"},
-      {59, 2, "59"}, {123, 2, "123"},     {7, 1, "7"},
-      {0, 1, "0"},   {-123, 5, "-00123"}, {INT_MIN, 2, "-2147483648"},
+      {.value = 5, .digits = 2, .text = "05"},
+      {.value = -5, .digits = 2, .text = "-05"},
+      {.value = 0, .digits = 2, .text = "00"},
+      {.value = 59, .digits = 2, .text = "59"},
+      {.value = 123, .digits = 2, .text = "123"},
+      {.value = 7, .digits = 1, .text = "7"},
+      {.value = 0, .digits = 1, .text = "0"},
+      {.value = -123, .digits = 5, .text = "-00123"},
+      {.value = INT_MIN, .digits = 2, .text = "-2147483648"},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberText::Padded(c.value, c.digits), c.text) << c.value;
 }
@@ -133,17 +141,20 @@ struct FixedFloatCase {
 // zero, so a float just below a half rounds as the decimal it was written as.
 TEST(NumberTextFixed, FloatHalfwayCasesRoundTheirSevenDigitDecimal) {
   const FixedFloatCase cases[] = {
-      {0.25f, 1, "0.3"},  // exactly half
-      {0.15f, 1, "0.2"},  // 0.15000000596...
-      {0.35f, 1, "0.4"},  // 0.34999999403...
-      {0.05f, 1, "0.1"},  // 0.05000000074...
-      {1.05f, 1, "1.1"},  // 1.04999995231...
-      {1.45f, 1, "1.5"},  // 1.45000004768...
-      {-0.25f, 1, "-0.3"},     {2.5f, 0, "3"},          {3.5f, 0, "4"},         {-2.5f, 0, "-3"},
-      {0.5f, 0, "1"},          {1.4f, 0, "1"},          {999.95f, 1, "1000.0"},  // carry into a new digit
-      {9.96f, 1, "10.0"},      {999.999f, 1, "1000.0"}, {123.456f, 0, "123"},   {0.0f, 1, "0.0"},
-      {-0.04f, 1, "0.0"},  // reads as zero: no sign
-      {0.3333333f, 2, "0.33"}, {12.0f, 1, "12.0"},
+      {.value = 0.25f, .decimals = 1, .text = "0.3"},  // exactly half
+      {.value = 0.15f, .decimals = 1, .text = "0.2"},  // 0.15000000596...
+      {.value = 0.35f, .decimals = 1, .text = "0.4"},  // 0.34999999403...
+      {.value = 0.05f, .decimals = 1, .text = "0.1"},  // 0.05000000074...
+      {.value = 1.05f, .decimals = 1, .text = "1.1"},  // 1.04999995231...
+      {.value = 1.45f, .decimals = 1, .text = "1.5"},  // 1.45000004768...
+      {.value = -0.25f, .decimals = 1, .text = "-0.3"},     {.value = 2.5f, .decimals = 0, .text = "3"},
+      {.value = 3.5f, .decimals = 0, .text = "4"},          {.value = -2.5f, .decimals = 0, .text = "-3"},
+      {.value = 0.5f, .decimals = 0, .text = "1"},          {.value = 1.4f, .decimals = 0, .text = "1"},
+      {.value = 999.95f, .decimals = 1, .text = "1000.0"},  // carry into a new digit
+      {.value = 9.96f, .decimals = 1, .text = "10.0"},      {.value = 999.999f, .decimals = 1, .text = "1000.0"},
+      {.value = 123.456f, .decimals = 0, .text = "123"},    {.value = 0.0f, .decimals = 1, .text = "0.0"},
+      {.value = -0.04f, .decimals = 1, .text = "0.0"},  // reads as zero: no sign
+      {.value = 0.3333333f, .decimals = 2, .text = "0.33"}, {.value = 12.0f, .decimals = 1, .text = "12.0"},
   };
   for (const FixedFloatCase& c : cases)
     EXPECT_EQ(NumberText::Fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
@@ -151,13 +162,13 @@ TEST(NumberTextFixed, FloatHalfwayCasesRoundTheirSevenDigitDecimal) {
 
 TEST(NumberTextFixed, DoubleHalfwayCasesRoundTheirFifteenDigitDecimal) {
   const FractionCase cases[] = {
-      {0.25, 1, "0.3"},
-      {0.35, 1, "0.4"},               // 0.34999999999999997...
-      {0.349999999999999, 1, "0.3"},  // below half in fifteen digits too
-      {0.45, 1, "0.5"},
-      {1.005, 2, "1.01"},  // unlike "{0:N2}", which rounds the exact binary value
-      {2.5, 0, "3"},
-      {-1.5, 0, "-2"},
+      {.value = 0.25, .decimals = 1, .text = "0.3"},
+      {.value = 0.35, .decimals = 1, .text = "0.4"},               // 0.34999999999999997...
+      {.value = 0.349999999999999, .decimals = 1, .text = "0.3"},  // below half in fifteen digits too
+      {.value = 0.45, .decimals = 1, .text = "0.5"},
+      {.value = 1.005, .decimals = 2, .text = "1.01"},  // unlike "{0:N2}", which rounds the exact binary value
+      {.value = 2.5, .decimals = 0, .text = "3"},
+      {.value = -1.5, .decimals = 0, .text = "-2"},
   };
   for (const FractionCase& c : cases)
     EXPECT_EQ(NumberText::Fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;

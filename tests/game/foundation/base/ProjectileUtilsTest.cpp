@@ -30,12 +30,12 @@ Vec3 Landing(const Launch& l, Vec3 velocity) {
 
 TEST(ProjectileUtilsVelocity, LandsOnTheTargetAtTheGivenAngle) {
   const Launch cases[] = {
-      {{0, 0, 0}, {10, 0, 0}, 45},    // level ground
-      {{0, 0, 0}, {0, 0, -30}, 60},   // along -z
-      {{5, 2, 5}, {-20, 8, 15}, 50},  // target above, below the launch line
-      {{0, 10, 0}, {12, 0, -9}, 30},  // target below
-      {{0, 0, 0}, {-10, 0, 0}, 45},   // exactly -x: the launch still rises towards the target
-      {{0, 0, 0}, {40, -5, 0}, 10},   // flat shot
+      {.start = {0, 0, 0}, .end = {10, 0, 0}, .angle = 45},    // level ground
+      {.start = {0, 0, 0}, .end = {0, 0, -30}, .angle = 60},   // along -z
+      {.start = {5, 2, 5}, .end = {-20, 8, 15}, .angle = 50},  // target above, below the launch line
+      {.start = {0, 10, 0}, .end = {12, 0, -9}, .angle = 30},  // target below
+      {.start = {0, 0, 0}, .end = {-10, 0, 0}, .angle = 45},   // exactly -x: the launch still rises towards the target
+      {.start = {0, 0, 0}, .end = {40, -5, 0}, .angle = 10},   // flat shot
   };
   for (const Launch& l : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << l.end.x << ", " << l.end.y << ", " << l.end.z << ") at " << l.angle);
@@ -60,12 +60,12 @@ TEST(ProjectileUtilsSpeed, LevelShotAtFortyFiveDegreesNeedsSqrtOfDistanceTimesGr
 
 TEST(ProjectileUtilsSpeed, UnreachableTargetsGiveZeroSpeedAndNoVelocity) {
   const Launch cases[] = {
-      {{0, 0, 0}, {10, 20, 0}, 45},  // above the launch line
-      {{0, 0, 0}, {0, 5, 0}, 45},    // straight above
-      {{0, 0, 0}, {0, -5, 0}, 45},   // straight below
-      {{1, 1, 1}, {1, 1, 1}, 45},    // the start itself
-      {{0, 0, 0}, {10, 0, 0}, 0},    // a flat launch never rises back
-      {{0, 0, 0}, {10, 0, 0}, -20},  // aimed below the horizontal at a level target
+      {.start = {0, 0, 0}, .end = {10, 20, 0}, .angle = 45},  // above the launch line
+      {.start = {0, 0, 0}, .end = {0, 5, 0}, .angle = 45},    // straight above
+      {.start = {0, 0, 0}, .end = {0, -5, 0}, .angle = 45},   // straight below
+      {.start = {1, 1, 1}, .end = {1, 1, 1}, .angle = 45},    // the start itself
+      {.start = {0, 0, 0}, .end = {10, 0, 0}, .angle = 0},    // a flat launch never rises back
+      {.start = {0, 0, 0}, .end = {10, 0, 0}, .angle = -20},  // aimed below the horizontal at a level target
   };
   for (const Launch& l : cases) {
     SCOPED_TRACE(testing::Message() << "to (" << l.end.x << ", " << l.end.y << ", " << l.end.z << ") at " << l.angle);

@@ -13,6 +13,7 @@
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/base/ResourceService.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
@@ -79,9 +80,9 @@ class FoundationTestAbsentService : public Ember::Component {
   static inline ResourceService<FoundationTestAbsentService> service{"Absent Probe", ServiceLifetime::KeptAcrossLoads};
 };
 
-class ResourceServiceTest : public ::testing::Test {
+class ResourceServiceTest : public Ember::Testing::EngineFixture {
  protected:
-  ResourceServiceTest() {
+  ResourceServiceTest() : EngineFixture({.contentDir = VESMARK_TEST_DATA_DIR "/foundation"}) {
     auto& registry = Ember::ComponentRegistry::Global();
     registry.Register<FoundationTestKeptService>();
     registry.Register<FoundationTestSceneService>();
@@ -91,13 +92,7 @@ class ResourceServiceTest : public ::testing::Test {
   }
   ~ResourceServiceTest() override { gJournal = nullptr; }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(1.0 / 60.0);
-  }
   void ReplaceScene() { engine.ReplaceActiveScene(std::make_unique<Ember::Scene>("Next")); }
-
-  std::vector<std::string> journal;
-  Ember::Engine engine{Ember::EngineOptions{.contentDir = VESMARK_TEST_DATA_DIR "/foundation"}};
 };
 
 TEST_F(ResourceServiceTest, FirstUseMakesTheServiceFromItsNamedTemplateOnce) {

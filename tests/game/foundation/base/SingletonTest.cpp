@@ -12,6 +12,7 @@
 #include "engine/object/Scene.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/base/Singleton.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
@@ -56,9 +57,9 @@ class FoundationTestProbe : public Ember::Component {
   void Start() override { Note(*this, "Start"); }
 };
 
-class SingletonTest : public ::testing::Test {
+class SingletonTest : public Ember::Testing::EngineFixture {
  protected:
-  SingletonTest() {
+  SingletonTest() : EngineFixture({.contentDir = VESMARK_TEST_DATA_DIR "/foundation"}) {
     Ember::ComponentRegistry::Global().Register<FoundationTestKeptHub>();
     Ember::ComponentRegistry::Global().Register<FoundationTestProbe>();
     gJournal = &journal;
@@ -66,17 +67,11 @@ class SingletonTest : public ::testing::Test {
   }
   ~SingletonTest() override { gJournal = nullptr; }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(1.0 / 60.0);
-  }
   FoundationTestPlainHub* MakePlainHub(const char* name) {
     Ember::GameObject* o = engine.CreateObject(name);
     engine.CreateObject(std::string(name) + " Child", o);
     return o->AddComponent<FoundationTestPlainHub>();
   }
-
-  std::vector<std::string> journal;  // outlives the engine's teardown hooks
-  Ember::Engine engine{Ember::EngineOptions{.contentDir = VESMARK_TEST_DATA_DIR "/foundation"}};
 };
 
 TEST_F(SingletonTest, FirstInstanceRegisters) {

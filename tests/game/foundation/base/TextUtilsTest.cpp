@@ -15,8 +15,12 @@ TEST(TextUtilsComma, GroupsThousandsWithTheMinusSignFirst) {
     int num;
     const char* text;
   };
-  const Case cases[] = {{0, "0"},          {999, "999"},           {1000, "1,000"},
-                        {-1234, "-1,234"}, {1234567, "1,234,567"}, {INT_MAX, "2,147,483,647"}};
+  const Case cases[] = {{.num = 0, .text = "0"},
+                        {.num = 999, .text = "999"},
+                        {.num = 1000, .text = "1,000"},
+                        {.num = -1234, .text = "-1,234"},
+                        {.num = 1234567, .text = "1,234,567"},
+                        {.num = INT_MAX, .text = "2,147,483,647"}};
   for (const Case& c : cases) EXPECT_EQ(TextUtils::Comma(c.num), c.text) << c.num;
 }
 
@@ -28,27 +32,27 @@ struct ParseCase {
 
 TEST(TextUtilsParse, AbbreviatesByRangeWithTheUnitChosenBeforeRounding) {
   const ParseCase cases[] = {
-      {999, true, "999"},
-      {0, true, "0"},
-      {-5000, true, "-5000"},  // negatives stay plain
-      {1000, true, "1.0K"},
-      {1500, true, "1.5K"},
-      {1050, true, "1.1K"},  // 1.05f is just below a half in binary; its decimal rounds up
-      {1250, true, "1.3K"},  // exactly half: away from zero
-      {999'999, true, "1000.0K"},
-      {1'000'000, true, "1.0M"},
-      {12'300'000, true, "12.3M"},
-      {999'999'999, true, "1000.0M"},
-      {1'000'000'000, true, "1.0B"},
-      {2'500'000'000, true, "2.5B"},
-      {1'000'000'000'000, true, "1.0T"},
-      {1'234'000'000'000'000, true, "1234.0T"},
-      {std::numeric_limits<std::int64_t>::max(), true, "9223372.0T"},
-      {1400, false, "1K"},
-      {1500, false, "2K"},  // half away from zero
-      {2500, false, "3K"},
-      {999, false, "999"},
-      {12'300'000, false, "12M"},
+      {.num = 999, .haveDec = true, .text = "999"},
+      {.num = 0, .haveDec = true, .text = "0"},
+      {.num = -5000, .haveDec = true, .text = "-5000"},  // negatives stay plain
+      {.num = 1000, .haveDec = true, .text = "1.0K"},
+      {.num = 1500, .haveDec = true, .text = "1.5K"},
+      {.num = 1050, .haveDec = true, .text = "1.1K"},  // 1.05f is just below a half in binary; its decimal rounds up
+      {.num = 1250, .haveDec = true, .text = "1.3K"},  // exactly half: away from zero
+      {.num = 999'999, .haveDec = true, .text = "1000.0K"},
+      {.num = 1'000'000, .haveDec = true, .text = "1.0M"},
+      {.num = 12'300'000, .haveDec = true, .text = "12.3M"},
+      {.num = 999'999'999, .haveDec = true, .text = "1000.0M"},
+      {.num = 1'000'000'000, .haveDec = true, .text = "1.0B"},
+      {.num = 2'500'000'000, .haveDec = true, .text = "2.5B"},
+      {.num = 1'000'000'000'000, .haveDec = true, .text = "1.0T"},
+      {.num = 1'234'000'000'000'000, .haveDec = true, .text = "1234.0T"},
+      {.num = std::numeric_limits<std::int64_t>::max(), .haveDec = true, .text = "9223372.0T"},
+      {.num = 1400, .haveDec = false, .text = "1K"},
+      {.num = 1500, .haveDec = false, .text = "2K"},  // half away from zero
+      {.num = 2500, .haveDec = false, .text = "3K"},
+      {.num = 999, .haveDec = false, .text = "999"},
+      {.num = 12'300'000, .haveDec = false, .text = "12M"},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(TextUtils::Parse(c.num, c.haveDec), c.text) << c.num;
 }
@@ -58,8 +62,10 @@ TEST(TextUtilsSecToTimeFull, MinutesAndSecondsBelowAnHourThenHoursUncapped) {
     int sec;
     const char* text;
   };
-  const Case cases[] = {{0, "00:00"},       {7, "00:07"},       {307, "05:07"},      {3599, "59:59"},
-                        {3600, "01:00:00"}, {3605, "01:00:05"}, {86399, "23:59:59"}, {360000, "100:00:00"}};
+  const Case cases[] = {{.sec = 0, .text = "00:00"},        {.sec = 7, .text = "00:07"},
+                        {.sec = 307, .text = "05:07"},      {.sec = 3599, .text = "59:59"},
+                        {.sec = 3600, .text = "01:00:00"},  {.sec = 3605, .text = "01:00:05"},
+                        {.sec = 86399, .text = "23:59:59"}, {.sec = 360000, .text = "100:00:00"}};
   for (const Case& c : cases) EXPECT_EQ(TextUtils::SecToTimeFull(c.sec), c.text) << c.sec;
 }
 
@@ -68,7 +74,11 @@ TEST(TextUtilsSecToTime, WholeMinutesNotCappedAtAnHour) {
     int sec;
     const char* text;
   };
-  const Case cases[] = {{0, "0:00"}, {5, "0:05"}, {75, "1:15"}, {600, "10:00"}, {3725, "62:05"}};
+  const Case cases[] = {{.sec = 0, .text = "0:00"},
+                        {.sec = 5, .text = "0:05"},
+                        {.sec = 75, .text = "1:15"},
+                        {.sec = 600, .text = "10:00"},
+                        {.sec = 3725, .text = "62:05"}};
   for (const Case& c : cases) EXPECT_EQ(TextUtils::SecToTime(c.sec), c.text) << c.sec;
 }
 
@@ -86,14 +96,14 @@ TEST(TextUtilsApplyLF, TurnsEveryBackslashNPairIntoALineFeed) {
     const char* out;
   };
   const Case cases[] = {
-      {"no breaks here", "no breaks here"},
-      {"first\\nsecond", "first\nsecond"},
-      {"a\\nb\\nc", "a\nb\nc"},
-      {"\\n", "\n"},
-      {"ends with \\", "ends with \\"},
-      {"back\\slash", "back\\slash"},
-      {"real\nbreak", "real\nbreak"},
-      {"", ""},
+      {.in = "no breaks here", .out = "no breaks here"},
+      {.in = "first\\nsecond", .out = "first\nsecond"},
+      {.in = "a\\nb\\nc", .out = "a\nb\nc"},
+      {.in = "\\n", .out = "\n"},
+      {.in = "ends with \\", .out = "ends with \\"},
+      {.in = "back\\slash", .out = "back\\slash"},
+      {.in = "real\nbreak", .out = "real\nbreak"},
+      {.in = "", .out = ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TextUtils::ApplyLF(c.in), c.out) << c.in;
 }

@@ -27,18 +27,18 @@ TEST(VectorUtilsEllipsePoint, MovesOnlyTheLongerAxisOntoTheEllipse) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {{5, 0}, 3, 1, {3, 0}},
-      {{-5, 0}, 3, 1, {-3, 0}},
-      {{0, 5}, 1, 3, {0, 3}},
-      {{0, -5}, 1, 3, {0, -3}},
-      {{2, 2}, 2, 2, {2, 2}},  // equal radii: unchanged
-      {{1, 0}, 3, 1, {1, 0}},  // inside: unchanged
+      {.point = {5, 0}, .hor = 3, .ver = 1, .expected = {3, 0}},
+      {.point = {-5, 0}, .hor = 3, .ver = 1, .expected = {-3, 0}},
+      {.point = {0, 5}, .hor = 1, .ver = 3, .expected = {0, 3}},
+      {.point = {0, -5}, .hor = 1, .ver = 3, .expected = {0, -3}},
+      {.point = {2, 2}, .hor = 2, .ver = 2, .expected = {2, 2}},  // equal radii: unchanged
+      {.point = {1, 0}, .hor = 3, .ver = 1, .expected = {1, 0}},  // inside: unchanged
       // On the half height the limit is 3 * sqrt(3/4); only x moves, keeping its sign.
-      {{-3, 0.5f}, 3, 1, {-3 * std::sqrt(0.75f), 0.5f}},
-      {{0.5f, 2.9f}, 1, 3, {0.5f, 3 * std::sqrt(0.75f)}},
+      {.point = {-3, 0.5f}, .hor = 3, .ver = 1, .expected = {-3 * std::sqrt(0.75f), 0.5f}},
+      {.point = {0.5f, 2.9f}, .hor = 1, .ver = 3, .expected = {0.5f, 3 * std::sqrt(0.75f)}},
       // The other coordinate outside its own radius: no real limit, unchanged.
-      {{5, 2}, 3, 1, {5, 2}},
-      {{2, 5}, 1, 3, {2, 5}},
+      {.point = {5, 2}, .hor = 3, .ver = 1, .expected = {5, 2}},
+      {.point = {2, 5}, .hor = 1, .ver = 3, .expected = {2, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.point.x << ", " << c.point.y << ") radii " << c.hor << ", " << c.ver);
@@ -99,12 +99,12 @@ TEST(VectorUtilsRandom, IntegerIncludesBothEnds) {
     std::set<int> values;
   };
   const Case cases[] = {
-      {{1, 3}, {1, 2, 3}},
-      {{5, 5}, {5}},
-      {{3, 1}, {1, 2, 3}},  // either order
-      {{-2, -1}, {-2, -1}},
-      {{INT_MAX - 1, INT_MAX}, {INT_MAX - 1, INT_MAX}},
-      {{INT_MIN, INT_MIN + 1}, {INT_MIN, INT_MIN + 1}},
+      {.range = {1, 3}, .values = {1, 2, 3}},
+      {.range = {5, 5}, .values = {5}},
+      {.range = {3, 1}, .values = {1, 2, 3}},  // either order
+      {.range = {-2, -1}, .values = {-2, -1}},
+      {.range = {INT_MAX - 1, INT_MAX}, .values = {INT_MAX - 1, INT_MAX}},
+      {.range = {INT_MIN, INT_MIN + 1}, .values = {INT_MIN, INT_MIN + 1}},
   };
   for (const Case& c : cases) {
     std::set<int> seen;
@@ -126,9 +126,10 @@ TEST(BezierQuad, PassesItsEndsAndExtrapolatesOutsideZeroToOne) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {0, p0},           {1, p2}, {0.5f, {1, 1, 1}},  // 0.25 p0 + 0.5 p1 + 0.25 p2
-      {2, {4, -8, 16}},                               // p0 - 4 p1 + 4 p2
-      {-1, {-2, -8, 4}},                              // 4 p0 - 4 p1 + p2
+      {.t = 0, .expected = p0},           {.t = 1, .expected = p2},
+      {.t = 0.5f, .expected = {1, 1, 1}},  // 0.25 p0 + 0.5 p1 + 0.25 p2
+      {.t = 2, .expected = {4, -8, 16}},   // p0 - 4 p1 + 4 p2
+      {.t = -1, .expected = {-2, -8, 4}},  // 4 p0 - 4 p1 + p2
   };
   for (const Case& c : cases) {
     Vec3 q = Bezier::Quad(p0, p1, p2, c.t);

@@ -94,7 +94,7 @@ TEST_F(CameraManagerTest, ItsCameraListIsReadFromContentWithReferences) {
     ASSERT_EQ(registry->vcams.size(), 2u);
     EXPECT_EQ(registry->vcams[1].name, "Two");
     EXPECT_EQ(registry->vcams[1].cam.Get(), rig->Find("B")->GetComponent<Ember::VirtualCamera>());
-    other.Tick(kFrame);
+    Ember::Testing::RunFrames(other, 1);
     EXPECT_FALSE(rig->Find("A")->GetComponent<Ember::VirtualCamera>()->Enabled());
     EXPECT_EQ(registry->curVCam.Get(), registry->vcams[1].cam.Get());
   }

@@ -6,23 +6,18 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/runtime/Engine.h"
 #include "game/foundation/device/DeviceComponents.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::DeviceTest {
 
-constexpr double kFrame = 1.0 / 60.0;
+using Ember::Testing::kFrame;
 
-class DeviceFixture : public ::testing::Test {
+class DeviceFixture : public Ember::Testing::EngineFixture {
  protected:
-  DeviceFixture() {
+  DeviceFixture() : EngineFixture({.seed = 3, .contentDir = VESMARK_CONTENT_DIR}) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterDeviceComponents(registry);
-  }
-
-  Ember::Engine engine{Ember::EngineOptions{.seed = 3, .contentDir = VESMARK_CONTENT_DIR}};
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
   }
 };
 

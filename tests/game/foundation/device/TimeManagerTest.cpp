@@ -21,11 +21,8 @@ class TimeManagerTest : public DeviceFixture {
 
   // Real seconds from now until the slow motion ends; -1 when not within 10 s.
   double SecondsUntilItEnds(TimeManager& t) {
-    for (int frame = 1; frame <= 600; ++frame) {
-      engine.Tick(kFrame);
-      if (!t.inBulletTime) return frame * kFrame;
-    }
-    return -1;
+    int frames = FramesUntil([&] { return !t.inBulletTime; }, FramesFor(10));
+    return t.inBulletTime ? -1 : frames * kFrame;
   }
 };
 
@@ -48,9 +45,9 @@ TEST_F(TimeManagerTest, SlowMotionFollowsItsCurveOnRealTimeAndEndsAtTimeScaleOne
     float interval;
     float atHalf;
   };
-  for (const Case& c :
-       {Case{Ember::Curve::Constant(0.3f), 2, 0.3f}, Case{Ember::Curve::Linear(0, 0.1f, 1, 0.5f), 1, 0.3f},
-        Case{Ember::Curve::Constant(0), 0.5f, 0}}) {
+  for (const Case& c : {Case{.curve = Ember::Curve::Constant(0.3f), .interval = 2, .atHalf = 0.3f},
+                        Case{.curve = Ember::Curve::Linear(0, 0.1f, 1, 0.5f), .interval = 1, .atHalf = 0.3f},
+                        Case{.curve = Ember::Curve::Constant(0), .interval = 0.5f, .atHalf = 0}}) {
     SCOPED_TRACE(c.interval);
     TimeManager& t = Make(c.curve, c.interval);
     Frames(1);

@@ -35,33 +35,38 @@ struct CurveCase {
 
 std::vector<CurveCase> Cases() {
   return {
-      {"AlphaOverCanvasGroupHalfBase",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+      {.name = "AlphaOverCanvasGroupHalfBase",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.AddComponent<Ember::CanvasGroup>()->alpha = 0.5f;
          return o.AddComponent<FXAlphaCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetComponent<Ember::CanvasGroup>()->alpha / 0.5f; }, true},
-      {"IntensityOverBaseTwo",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read = [](Ember::GameObject& o) { return o.GetComponent<Ember::CanvasGroup>()->alpha / 0.5f; },
+       .restartsOnEnable = true},
+      {.name = "IntensityOverBaseTwo",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.AddComponent<Ember::Light>()->intensity = 2;
          return o.AddComponent<FXIntensityCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetComponent<Ember::Light>()->intensity / 2; }, false},
-      {"RotationOnY",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read = [](Ember::GameObject& o) { return o.GetComponent<Ember::Light>()->intensity / 2; },
+       .restartsOnEnable = false},
+      {.name = "RotationOnY",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.GetTransform().SetLocalEulerAngles({0, 0, 0});
          auto* c = o.AddComponent<FXRotationCurve>();
          c->y = true;
          return c;
        },
-       // The value is taken as degrees: 20..100 degrees, read back through the Euler angle.
-       [](Ember::GameObject& o) { return o.GetTransform().LocalEulerAngles().y / 100; }, false, 100},
-      {"ScaleOverBaseThree",
-       [](Ember::GameObject& o) -> FXCurveBase* {
+       .read =  // The value is taken as degrees: 20..100 degrees, read back through the Euler angle.
+       [](Ember::GameObject& o) { return o.GetTransform().LocalEulerAngles().y / 100; },
+       .restartsOnEnable = false,
+       .amplitude = 100},
+      {.name = "ScaleOverBaseThree",
+       .make = [](Ember::GameObject& o) -> FXCurveBase* {
          o.GetTransform().SetLocalScale({3, 3, 3});
          return o.AddComponent<FXScaleCurve>();
        },
-       [](Ember::GameObject& o) { return o.GetTransform().LocalScale().x / 3; }, true},
+       .read = [](Ember::GameObject& o) { return o.GetTransform().LocalScale().x / 3; },
+       .restartsOnEnable = true},
   };
 }
 
@@ -98,7 +103,7 @@ TEST_P(FXCurveComponents, LoopingStartsOverAfterTheDuration) {
   FXCurveBase* c = Make(/*loop=*/true);
   Frames(1);
   // The frame after the timer passes the duration it restarts at 0 and shows curve(0).
-  for (int i = 0; i < 120 && c->timer != 0; ++i) Frames(1);
+  FramesUntil([&] { return c->timer == 0; }, 120);
   ASSERT_EQ(c->timer, 0.0f);
   EXPECT_NEAR(Shown(), 0.2f, 1e-3f);
   Frames(30);
@@ -254,8 +259,8 @@ TEST(FXRotationCurveRule, AxesSwitchedOffKeepTheirInitialAngles) {
   spin->curve = Ember::Curve::Linear(0, 0, 1, 80);
   spin->z = true;
   o->SetActive(true);
-  engine.Tick(Testing::kFXFrame);  // Start shows curve(0), then the first step
-  for (int i = 0; i < 29; ++i) engine.Tick(Testing::kFXFrame);
+  // The first frame's Start shows curve(0), then it steps; halfway after 30 frames.
+  Ember::Testing::RunFrames(engine, 30);
   Ember::Vec3 e = o->GetTransform().LocalEulerAngles();
   EXPECT_NEAR(e.x, 10, 1e-2f);
   EXPECT_NEAR(e.y, 20, 1e-2f);

@@ -24,12 +24,8 @@ class FXMoveToTest : public Testing::FXFixture {
   }
   // Frames until the mover raises its event, at most `budget`; the number of frames it took.
   int RunUntilReached(int budget) {
-    int frames = 0;
-    while (reachedCalls == 0 && frames < budget) {
-      Frames(1);
-      ++frames;
-    }
-    return frames;
+    if (reachedCalls != 0) return 0;
+    return FramesUntil([&] { return reachedCalls != 0; }, budget);
   }
   Ember::Vec3 Where() const { return moverObject->GetTransform().Position(); }
 
@@ -46,9 +42,18 @@ struct PathCase {
 
 TEST_F(FXMoveToTest, EachPathReachesItsTargetRaisesTheEventOnceAndStops) {
   const PathCase cases[] = {
-      {"linear, 4 units per second over 4 units: about a second", MoveType::Linear, 4, 70},
-      {"lerp, 3 per second: 5 % of the rest each frame, within 0.1 after ~72 frames", MoveType::Lerp, 3, 90},
-      {"bezier, parameter 1 per second: the arc's end after a second", MoveType::Bezier, 1, 70},
+      {.name = "linear, 4 units per second over 4 units: about a second",
+       .type = MoveType::Linear,
+       .speed = 4,
+       .budget = 70},
+      {.name = "lerp, 3 per second: 5 % of the rest each frame, within 0.1 after ~72 frames",
+       .type = MoveType::Lerp,
+       .speed = 3,
+       .budget = 90},
+      {.name = "bezier, parameter 1 per second: the arc's end after a second",
+       .type = MoveType::Bezier,
+       .speed = 1,
+       .budget = 70},
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,7 +178,7 @@ TEST_F(FXMoveToTest, ItFollowsTheTimeScaleAndFliesAgainEachTimeItIsEnabled) {
   mover->targetPos = {1, 2, 0};
   mover->SetEnabled(true);
   EXPECT_FALSE(mover->reached);
-  for (int i = 0; i < 60 && reachedCalls == 1; ++i) Frames(1);
+  FramesUntil([&] { return reachedCalls != 1; }, 60);
   EXPECT_EQ(reachedCalls, 2);
   EXPECT_LE(Ember::Vec3::Distance(Where(), {1, 2, 0}), 0.1f);
 }

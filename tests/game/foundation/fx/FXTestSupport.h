@@ -1,6 +1,6 @@
 #pragma once
-// An engine over a content folder of the test's own (templates for the pool), stepped at 1/60 s,
-// with the engine and effect components registered.
+// An engine over a content folder of the test's own (the pool service's template and the effects'),
+// with the engine, foundation and effect components registered.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,26 +14,27 @@
 #include "engine/core/Math.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/fx/FXComponents.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempContent.h"
 #include "tests/support/VecExpectations.h"
 
 namespace Vesmark::Testing {
 
-constexpr double kFXFrame = 1.0 / 60.0;
+constexpr double kFXFrame = Ember::Testing::kFrame;
 
-class FXFixture : public ::testing::Test {
+// The content folder (templates for the pool) is made before the engine and removed after it.
+class FXFixture : protected Ember::Testing::OwnContent, public Ember::Testing::EngineFixture {
  protected:
-  FXFixture() {
+  FXFixture() : EngineFixture({.seed = 5, .contentDir = content.Path()}) {
     Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
+    RegisterFoundationComponents(Ember::ComponentRegistry::Global());
     RegisterFXComponents(Ember::ComponentRegistry::Global());
-  }
-
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFXFrame);
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFXFrame) engine.Tick(kFXFrame);
+    // Effects come from and go back to the pool service.
+    content.WriteTemplate(
+        "SYS Pool Manager",
+        R"({"name": "SYS Pool Manager", "components": [{"type": "PoolManager"}, {"type": "ObjectPool"}]})");
   }
 
   // An object that wakes only when Wake is called, so a test sets every field (and every base
@@ -44,9 +45,6 @@ class FXFixture : public ::testing::Test {
     return o;
   }
   static void Wake(Ember::GameObject* o) { o->SetActive(true); }
-
-  Ember::Testing::TempContent content;  // before the engine: its folder must exist while the engine reads it
-  Ember::Engine engine{Ember::EngineOptions{.seed = 5, .contentDir = content.Path()}};
 };
 
 using Ember::Testing::ExpectNear;

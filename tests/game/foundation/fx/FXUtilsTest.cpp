@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/Curve.h"
+#include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/foundation/base/PoolManager.h"
 #include "game/foundation/fx/FXUtils.h"
 #include "tests/game/foundation/fx/FXTestSupport.h"
 
@@ -65,11 +67,12 @@ class FXUtilsTest : public Testing::FXFixture {
     content.WriteTemplate("Spark", kSpark);
     content.WriteTemplate("Late Spark", kLateSpark);
     content.WriteTemplate("Hit", kHit);
-    pool = engine.CreateObject("Pools")->AddComponent<Ember::ObjectPool>();
+    pools = PoolManager::Instance();
+    pool = pools ? pools->Pool() : nullptr;
   }
 
   Ember::GameObject* Spawn(const char* name) {
-    Ember::GameObject* o = pool->Spawn(name, {1, 2, 3}, Ember::Quat::Identity());
+    Ember::GameObject* o = pools->Spawn(name, {1, 2, 3}, Ember::Quat::Identity());
     EXPECT_NE(o, nullptr);
     return o;
   }
@@ -83,7 +86,8 @@ class FXUtilsTest : public Testing::FXFixture {
     return Child(spark, "Glow")->ActiveSelf() && Particles(spark, "Sparks").emission;
   }
 
-  Ember::ObjectPool* pool = nullptr;
+  PoolManager* pools = nullptr;
+  Ember::ObjectPool* pool = nullptr;  // the service's, for its counts
 };
 
 TEST_F(FXUtilsTest, TheLifetimeEndsThePlayAndTheEffectGoesBackToThePoolAfterTheDelay) {
@@ -186,9 +190,27 @@ TEST_F(FXUtilsTest, EndingUndoesTheProjectilesParticleScalingExceptCurves) {
   EXPECT_EQ(fx.particleCountMul, 1);
   EXPECT_EQ(fx.particleSpeedMul, 1);
 
+  Ember::LogCapture log;
   fx.DestroyFX();  // a second end (its lifetime and a caller both ending it) undoes nothing more
   ExpectNear(hit->GetTransform().LocalScale(), {1, 1, 1});
   EXPECT_EQ(pool->IdleCount("Hit"), 1);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0) << "and returns nothing a second time";
+}
+
+TEST_F(FXUtilsTest, AnEffectEndedTwiceInOneLifeGoesBackOnceAndLivesAgain) {
+  Ember::LogCapture log;
+  Ember::GameObject* spark = Spawn("Spark");
+  Frames(32);  // its lifetime ended it; the return is 0.25 s away
+  ASSERT_FALSE(Fx(spark).IsPlaying());
+  Fx(spark).DestroyFX();  // a caller ends it as well
+  Frames(20);
+  EXPECT_EQ(pool->IdleCount("Spark"), 1);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0);
+
+  ASSERT_EQ(Spawn("Spark"), spark);
+  Frames(48);
+  EXPECT_EQ(pool->IdleCount("Spark"), 1) << "the next life returns by itself again";
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0);
 }
 
 TEST_F(FXUtilsTest, AnEffectNobodyScaledKeepsItsMultipliers) {
@@ -227,10 +249,10 @@ struct PlayingCase {
 
 TEST_F(FXUtilsTest, WritingIsPlayingActsOnlyOnAChange) {
   const PlayingCase cases[] = {
-      {"true over true does nothing", true, true, false},
-      {"false over true stops", true, false, false},
-      {"true over false starts", false, true, true},
-      {"false over false does nothing", false, false, true},
+      {.name = "true over true does nothing", .playing = true, .write = true, .shownAfter = false},
+      {.name = "false over true stops", .playing = true, .write = false, .shownAfter = false},
+      {.name = "true over false starts", .playing = false, .write = true, .shownAfter = true},
+      {.name = "false over false does nothing", .playing = false, .write = false, .shownAfter = true},
   };
   for (const PlayingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -283,7 +305,7 @@ TEST_F(FXUtilsTest, TheScaleCurveStartsAtTheUndividedTimerThenRunsOverItsDuratio
   fx->scaleCurveRandomStartPos = true;
   auto* probe = o->AddComponent<StartScaleProbe>();
   Wake(o);
-  engine.Tick(0);  // Start, then a step of no time
+  Frames(1, 0);  // Start, then a step of no time
   float start = fx->scaleCurveTimer;
   EXPECT_GE(start, 0.0f);
   EXPECT_LE(start, 1.0f);
@@ -327,7 +349,7 @@ TEST_F(FXUtilsTest, TheAlphaCurveScalesEachTargetsOwnBase) {
   fx->alphaCurveLoop = false;
   Wake(o);
 
-  engine.Tick(0);  // the first-frame set-up shows curve(0) = 1
+  Frames(1, 0);  // the first-frame set-up shows curve(0) = 1
   EXPECT_FLOAT_EQ(sprite->Alpha(), 0.5f);
   EXPECT_FLOAT_EQ(image->color.a, 0.8f);
   EXPECT_FLOAT_EQ(light->intensity, 4);

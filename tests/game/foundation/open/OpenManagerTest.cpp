@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKComponents.h"
@@ -35,12 +36,12 @@
 #include "game/foundation/ui/UIButton.h"
 #include "game/foundation/ui/UIKitComponents.h"
 #include "game/foundation/ui/UIPage.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace Vesmark {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 const char* const kDialog = "Canvas/Privacy Dialog";
 const char* const kMain = "Canvas/Main Area";
 const char* const kLogin = "Canvas/Login Button";
@@ -48,13 +49,19 @@ const char* const kBar = "Canvas/Bar";
 
 using TempDir = Ember::Testing::TempFolder;
 
-Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
+void RegisterOpenTestComponents() {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
   RegisterSDKComponents(registry);
   RegisterTweenComponents(registry);
   RegisterUIKitComponents(registry);
   RegisterOpenComponents(registry);
+  RegisterAudioManagerComponents(registry);  // a tip sounds as it appears
+}
+
+// The options of a launch, with every component type of the opening scene registered.
+Ember::EngineOptions OpenOptions(std::filesystem::path contentDir) {
+  RegisterOpenTestComponents();
   return {.seed = 3, .contentDir = std::move(contentDir)};
 }
 
@@ -67,17 +74,30 @@ std::optional<nlohmann::json> StoredValue(const std::filesystem::path& folder) {
   return doc[OpenManager::kUserAgreedKey];
 }
 
-class OpenManagerTest : public ::testing::Test {
- protected:
-  explicit OpenManagerTest(std::filesystem::path contentDir = VESMARK_TEST_DATA_DIR "/open")
-      : engine(OpenOptions(std::move(contentDir))) {
-    engine.GetModule<Ember::PlayerPreferences>().Open(fs, data.Path());
-  }
+// The texts of the tips shown in a tip area, oldest first.
+std::vector<std::string> Tips(Ember::Engine& e, const char* area = "Canvas/Tips") {
+  std::vector<std::string> texts;
+  Ember::GameObject* tips = e.Find(area);
+  for (int i = 0; tips && i < tips->ChildCount(); ++i)
+    if (const auto* label = tips->Child(i)->GetComponent<Ember::Label>(); label && tips->Child(i)->ActiveInHierarchy())
+      texts.push_back(label->PlainText());
+  return texts;
+}
 
+// The log and the preferences' folder and file system: made before the engine, gone after it.
+struct LaunchFiles {
   Ember::LogCapture log;
   TempDir data;
   Ember::RealFileSystem fs;
-  Ember::Engine engine;
+};
+
+class OpenManagerTest : protected LaunchFiles, public Ember::Testing::EngineFixture {
+ protected:
+  explicit OpenManagerTest(std::filesystem::path contentDir = VESMARK_TEST_DATA_DIR "/open")
+      : EngineFixture({.seed = 3, .contentDir = std::move(contentDir)}) {
+    RegisterOpenTestComponents();
+    engine.GetModule<Ember::PlayerPreferences>().Open(fs, data.Path());
+  }
 
   void Login(const char* behaviour) {
     engine.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{},
@@ -91,11 +111,6 @@ class OpenManagerTest : public ::testing::Test {
   }
   void Launch() { ASSERT_TRUE(engine.Scenes().LoadScene("Opening")); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Tick(kFrame);
-  }
-  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
-
   bool Active(const char* path) {
     Ember::GameObject* o = engine.Find(path);
     return o && o->ActiveInHierarchy();
@@ -103,11 +118,9 @@ class OpenManagerTest : public ::testing::Test {
   // Steps until the predicate holds; false when it has not after `seconds`.
   template <typename F>
   bool RunUntil(F done, double seconds = 3) {
-    for (double t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      engine.Tick(kFrame);
-    }
-    return done();
+    bool held = done();
+    if (!held) FramesUntil([&] { return held = done(); }, FramesFor(seconds));
+    return held;
   }
   void Tap(const char* path) {
     Ember::GameObject* o = engine.Find(path);
@@ -120,6 +133,7 @@ class OpenManagerTest : public ::testing::Test {
     Frames(1);
   }
   std::string SceneName() { return engine.ActiveScene().Name(); }
+
   int LogCount(std::string_view fragment) {
     int n = 0;
     for (const auto& line : log.Lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
@@ -167,7 +181,7 @@ TEST_F(OpenManagerTest, FirstLaunchAsksConsentStoresItAndLoadsTheStartSceneBehin
     if (fill && (fills.empty() || fills.back() != fill->FillAmount())) fills.push_back(fill->FillAmount());
     return SceneName() == OpenManager::kStartScene;
   }));
-  EXPECT_TRUE(log.Contains("防沉迷认证成功"));
+  EXPECT_TRUE(log.Contains("store login verified the player"));
   ASSERT_GE(fills.size(), 3u) << "idle, verified, then following the load";
   EXPECT_FLOAT_EQ(fills[0], 0.0f);
   EXPECT_FLOAT_EQ(fills[1], OpenManager::kLoginFill);
@@ -176,16 +190,27 @@ TEST_F(OpenManagerTest, FirstLaunchAsksConsentStoresItAndLoadsTheStartSceneBehin
     EXPECT_LE(fills[i], 1.0f);
   }
   EXPECT_EQ(engine.Find("Open Manager"), nullptr) << "the opening scene is replaced";
-  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0) << testing::PrintToString(log.Texts(Ember::LogLevel::Error));
 }
 
 // What an earlier launch left in the preferences decides whether the dialog is asked again.
-TEST(OpenManagerLaunches, OnlyAStoredOneSkipsTheDialog) {
+// Launches of their own, one engine each.
+using OpenManagerLaunches = Ember::Testing::StateFixture;
+
+TEST_F(OpenManagerLaunches, OnlyAStoredOneSkipsTheDialog) {
   struct Case {
     std::optional<nlohmann::json> stored;
     bool asks;
   };
-  const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, true}, {-1, true}, {"1", true}, {1.0, true}};
+  const Case cases[] = {
+      {.stored = std::nullopt, .asks = true},  // a first launch
+      {.stored = 0, .asks = true},             // consent taken back
+      {.stored = 1, .asks = false},            // the one value that means agreed
+      {.stored = 2, .asks = true},             // other numbers, texts and fractions are no consent
+      {.stored = -1, .asks = true},
+      {.stored = "1", .asks = true},
+      {.stored = 1.0, .asks = true},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored->dump() : "absent");
     Ember::LogCapture log;
@@ -199,15 +224,18 @@ TEST(OpenManagerLaunches, OnlyAStoredOneSkipsTheDialog) {
     run.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{}, Ember::LoginBehaviour{});
     ASSERT_TRUE(run.Scenes().LoadScene("Opening"));
     bool dialogSeen = false, loginButtonSeen = false;
-    for (int i = 0; i < 120 && run.ActiveScene().Name() == "Opening"; ++i) {
-      run.Tick(kFrame);
-      auto active = [&](const char* path) {
-        Ember::GameObject* o = run.Find(path);
-        return o && o->ActiveInHierarchy();
-      };
-      dialogSeen |= active(kDialog);
-      loginButtonSeen |= active(kLogin);
-    }
+    auto active = [&](const char* path) {
+      Ember::GameObject* o = run.Find(path);
+      return o && o->ActiveInHierarchy();
+    };
+    Ember::Testing::RunUntil(
+        run,
+        [&] {
+          dialogSeen |= active(kDialog);
+          loginButtonSeen |= active(kLogin);
+          return run.ActiveScene().Name() != "Opening";
+        },
+        120);
     EXPECT_EQ(dialogSeen, c.asks);
     EXPECT_EQ(log.Contains("ShowPrivacy"), c.asks);
     EXPECT_FALSE(loginButtonSeen) << "a stored consent logs in without the button";
@@ -235,6 +263,9 @@ TEST_F(OpenManagerTest, AFailedLoginShowsTheButtonAgainAndAPressTriesAgain) {
   ASSERT_TRUE(RunUntil([&] { return Active(kLogin); }));
   EXPECT_FALSE(Active(kBar));
   EXPECT_TRUE(log.Contains("Code: 1001"));
+  // The player reads why, in the scene's words around the store's.
+  ASSERT_TRUE(RunUntil([&] { return !Tips(engine).empty(); }, 1));
+  EXPECT_EQ(Tips(engine), std::vector<std::string>{"login failed (1001): refused by the local store login"});
   EXPECT_EQ(SceneName(), "Opening");
   EXPECT_FALSE(engine.QuitRequested());
 
@@ -246,12 +277,13 @@ TEST_F(OpenManagerTest, AFailedLoginShowsTheButtonAgainAndAPressTriesAgain) {
   EXPECT_TRUE(RunUntil([&] { return SceneName() == OpenManager::kStartScene; }));
 }
 
-TEST(OpenManagerLaunches, LoginAnswersThatAreNotASuccess) {
+TEST_F(OpenManagerLaunches, LoginAnswersThatAreNotASuccess) {
   struct Case {
     const char* login;
     bool quits;
   };
-  for (const Case c : {Case{"no-user", false}, Case{"fail=2003", true}, Case{"fail=2005", true}}) {
+  for (const Case c : {Case{.login = "no-user", .quits = false}, Case{.login = "fail=2003", .quits = true},
+                       Case{.login = "fail=2005", .quits = true}}) {
     SCOPED_TRACE(c.login);
     Ember::LogCapture log;
     TempDir folder;
@@ -261,12 +293,14 @@ TEST(OpenManagerLaunches, LoginAnswersThatAreNotASuccess) {
     run.GetModule<Ember::PlayerPreferences>().Open(fs, folder.Path());
     run.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{}, *Ember::LoginBehaviour::Parse(c.login));
     ASSERT_TRUE(run.Scenes().LoadScene("Opening"));
-    for (int i = 0; i < 90 && !run.QuitRequested(); ++i) run.Tick(kFrame);
+    Ember::Testing::RunUntil(
+        run, [&] { return run.QuitRequested(); }, 90);
     Ember::GameObject* button = run.Find(kLogin);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(run.QuitRequested(), c.quits);
     EXPECT_EQ(button->ActiveInHierarchy(), !c.quits) << "the button comes back only for a retry";
     EXPECT_EQ(run.ActiveScene().Name(), "Opening");
+    EXPECT_TRUE(Tips(run).empty()) << "no store code, no tip";
   }
 }
 
@@ -278,7 +312,7 @@ TEST_F(OpenManagerTest, ALoginAnswerAfterTheSceneIsGoneTouchesNothing) {
   engine.Destroy(engine.Find("Open Manager"));
   Seconds(1);
   EXPECT_EQ(SceneName(), "Opening") << "nobody left to load the start scene";
-  EXPECT_TRUE(log.Contains("防沉迷认证成功")) << "the answer did arrive";
+  EXPECT_TRUE(log.Contains("store login verified the player")) << "the answer did arrive";
 }
 
 TEST_F(OpenManagerTest, ResetPrivacyWritesZero) {
@@ -296,14 +330,16 @@ TEST_F(OpenManagerTest, ResetPrivacyWritesZero) {
 TEST_F(OpenManagerTest, AManagerWithoutItsControlsNamesEachMissingFieldAndStillAsks) {
   Ember::GameObject* bare = engine.CreateObject("Bare");
   bare->AddComponent<OpenManager>();
-  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 7);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 8);
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "OpenManager on 'Bare': field mainArea = null"));
   EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "field refuseButton = null"));
   Frames(2);
   EXPECT_TRUE(log.Contains("ShowPrivacy")) << "no title to wait for";
 }
 
-TEST(OpenManagerWithoutPreferences, ReadsNotAgreedAndKeepsNothing) {
+using OpenManagerWithoutPreferences = Ember::Testing::StateFixture;
+
+TEST_F(OpenManagerWithoutPreferences, ReadsNotAgreedAndKeepsNothing) {
   Ember::LogCapture log;
   Ember::Engine engine(OpenOptions(VESMARK_TEST_DATA_DIR "/open"));
   ASSERT_TRUE(engine.Scenes().LoadScene("Opening"));
@@ -345,7 +381,9 @@ TEST_F(OpenManagerNoStartSceneTest, AStartSceneThatFailsToLoadIsReportedAndNoLon
 }
 
 // The shipped opening scene: every control bound, the dialog's texts, and no content errors.
-TEST(ShippedOpeningScene, BindsItsControlsAndAsksForConsent) {
+using ShippedOpeningScene = Ember::Testing::StateFixture;
+
+TEST_F(ShippedOpeningScene, BindsItsControlsAndAsksForConsent) {
   Ember::LogCapture log;
   TempDir data;
   Ember::RealFileSystem fs;
@@ -359,7 +397,8 @@ TEST(ShippedOpeningScene, BindsItsControlsAndAsksForConsent) {
   EXPECT_TRUE(manager->mainArea && manager->privacyDialog && manager->loginButton && manager->barBorder &&
               manager->barMask && manager->agreeButton && manager->refuseButton);
   EXPECT_NE(SDKManager::Registered(), nullptr) << "the scene starts the SDK's loading loop";
-  for (int i = 0; i < 120 && !manager->privacyDialog->GetGameObject().ActiveInHierarchy(); ++i) engine.Tick(kFrame);
+  Ember::Testing::RunUntil(
+      engine, [&] { return manager->privacyDialog->GetGameObject().ActiveInHierarchy(); }, 120);
   EXPECT_TRUE(manager->privacyDialog->GetGameObject().ActiveInHierarchy());
   auto text = [&](Ember::Component* button) {
     return button->GetGameObject().Find("Label")->GetComponent<Ember::Label>()->PlainText();
@@ -368,6 +407,23 @@ TEST(ShippedOpeningScene, BindsItsControlsAndAsksForConsent) {
   EXPECT_EQ(text(manager->refuseButton.Get()), "拒绝");
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
   EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0);
+}
+
+TEST_F(ShippedOpeningScene, AFailedLoginTellsThePlayerWhy) {
+  Ember::LogCapture log;
+  TempDir data;
+  Ember::RealFileSystem fs;
+  Ember::Engine engine(OpenOptions(VESMARK_CONTENT_DIR));
+  std::ofstream(data.Path() / Ember::PlayerPreferences::kFileName) << R"({"IsUserAgreed": 1})";
+  engine.GetModule<Ember::PlayerPreferences>().Open(fs, data.Path());
+  engine.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{},
+                                                        *Ember::LoginBehaviour::Parse("fail=1001"));
+  ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
+  Ember::Testing::RunUntil(
+      engine, [&] { return !Tips(engine, "Canvas/Login Tips").empty(); }, 120);
+  EXPECT_EQ(Tips(engine, "Canvas/Login Tips"),
+            std::vector<std::string>{"登录失败：refused by the local store login（1001）"});
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0) << testing::PrintToString(log.Texts(Ember::LogLevel::Error));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The shipped opening scene drawn offscreen (SDL's offscreen driver, OpenGL on the software
 // renderer, no X server) on a first launch, checked the way a person would look at it: the
-// consent dialog stands out from the background, its texts have glyphs, and the picture has the
-// canvas's portrait shape. Never exact pixels.
+// consent dialog stands out from the background, its texts and the title behind it have glyphs,
+// and the picture has the canvas's portrait shape. Never exact pixels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
@@ -39,11 +40,16 @@ using Ember::Rect;
 using Ember::Testing::InkFraction;
 using Ember::Testing::Mean;
 
-class OpeningSceneRenderTest : public ::testing::Test {
+// The log and the preferences' folder and file system: made before the engine, gone after it.
+struct OpeningFiles {
+  Ember::LogCapture log;
+  Ember::Testing::TempFolder dataDir;
+  Ember::RealFileSystem fs;
+};
+
+class OpeningSceneRenderTest : protected OpeningFiles, public Ember::Testing::EngineFixture {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  OpeningSceneRenderTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {
     auto& registry = Ember::ComponentRegistry::Global();
     Ember::RegisterEngineComponents(registry);
     RegisterSDKComponents(registry);
@@ -51,13 +57,13 @@ class OpeningSceneRenderTest : public ::testing::Test {
     RegisterUIKitComponents(registry);
     RegisterOpenComponents(registry);
   }
-  void TearDown() override {
-    window.reset();
-    engine.reset();
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
   Rect ScreenRectOf(const char* path) {
-    Ember::GameObject* o = engine->Find(path);
+    Ember::GameObject* o = engine.Find(path);
     EXPECT_TRUE(o) << path;
     return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
   }
@@ -65,39 +71,28 @@ class OpeningSceneRenderTest : public ::testing::Test {
   // A first launch in an offscreen window of `size`, shown until the title and the dialog have
   // appeared; the last frame's picture.
   PixelImage FirstLaunch(Ember::Vec2 size) {
-    engine = std::make_unique<Ember::Engine>(Ember::EngineOptions{1, VESMARK_CONTENT_DIR});
-    engine->GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
+    engine.GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
     Ember::WindowOptions options;
     options.size = size;
     options.vsync = false;
     std::string error;
-    window = Ember::GameWindow::Open(*engine, options, error);
+    window = Ember::GameWindow::Open(engine, options, error);
     EXPECT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
     if (!window) return {};
-    EXPECT_TRUE(engine->Scenes().LoadScene("SC Opening"));
-    PixelImage image;
-    for (int i = 0; i < 90; ++i) {
-      window->PumpEvents();
-      engine->Tick(1.0 / 60.0);
-      image = window->Capture();
-      window->Present();
-    }
-    return image;
+    EXPECT_TRUE(engine.Scenes().LoadScene("SC Opening"));
+    return Ember::Testing::RenderFrames(engine, *window, 90);  // past the title's appearing and the dialog's
   }
 
-  Ember::LogCapture log;
-  Ember::Testing::TempFolder dataDir;
-  Ember::RealFileSystem fs;
-  std::unique_ptr<Ember::Engine> engine;
+  // Closed before the engine goes.
   std::unique_ptr<Ember::GameWindow> window;
 };
 
 TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
-  const PixelImage image = FirstLaunch({540, 960});
+  PixelImage image = FirstLaunch({540, 960});
   ASSERT_TRUE(window);
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
-  Ember::Vec2 canvas = engine->Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
+  Ember::Vec2 canvas = engine.Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
   EXPECT_NEAR(static_cast<float>(image.width) / static_cast<float>(image.height), canvas.x / canvas.y, 0.005f);
 
   const Ember::Testing::Average background = Mean(image, {2, 2, 6, 6});
@@ -116,6 +111,17 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
     EXPECT_LT(ink, 0.6f) << "a solid block, not text";
   }
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
+
+  // Behind the dialog, the title and subtitle are drawn whole: their boxes hold a line of the
+  // real font (a box shorter than its line shows nothing at all).
+  engine.Find("Canvas/Privacy Dialog")->SetActive(false);
+  image = Ember::Testing::RenderFrames(engine, *window, 1);
+  for (const char* text : {"Canvas/Main Area/Title Art/Title", "Canvas/Main Area/Title Art/Subtitle"}) {
+    SCOPED_TRACE(text);
+    const Rect box = ScreenRectOf(text);
+    const Color ground = Ember::Testing::PixelAt(image, {box.x + 1, box.y + 1});
+    EXPECT_GT(InkFraction(image, box, ground), 0.02f) << "no glyph pixels";
+  }
 }
 
 TEST_F(OpeningSceneRenderTest, ALandscapeScreenshotHoldsBothConsentButtons) {

@@ -10,26 +10,27 @@
 #include "game/foundation/sdk/EditorSDK.h"
 #include "game/foundation/sdk/QuenloSDK.h"
 #include "game/foundation/sdk/SDKManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark {
 namespace {
 
 using Placement = BaseSDK::Placement;
 using State = RewardVideoAdManager::LoadState;
-constexpr double kFrame = 1.0 / 60.0;
-
-class SDKTest : public ::testing::Test {
- protected:
+// Made before the engine, so it hears everything the engine says.
+struct SDKLog {
   Ember::LogCapture log;
-  Ember::Engine engine{Ember::EngineOptions{1, VESMARK_CONTENT_DIR}};
+};
+
+class SDKTest : protected SDKLog, public Ember::Testing::EngineFixture {
+ protected:
+  SDKTest() : EngineFixture({.seed = 1, .contentDir = VESMARK_CONTENT_DIR}) {}
+
   Ember::PlatformServices& services = engine.GetModule<Ember::PlatformServices>();
   std::thread::id mainThread = std::this_thread::get_id();
 
   void Configure(const char* ads, const char* login = "ok") {
     services.Configure(*Ember::AdBehaviour::Parse(ads), *Ember::LoginBehaviour::Parse(login));
-  }
-  void Seconds(double seconds) {
-    for (double t = 0; t + 1e-9 < seconds; t += kFrame) engine.Tick(kFrame);
   }
   QuenloSDK& Sdk() { return static_cast<QuenloSDK&>(SDKManager::Instance()); }
   State StateOf(Placement p) { return Sdk().Slot(p)->loadState; }
@@ -92,7 +93,7 @@ TEST_F(SDKTest, ShowingASlotThatIsNotLoadedOnlyLogs) {
   Sdk().ShowRewardedVideo(Placement::BuyGold, [&] { rewarded = true; });
   Seconds(1.0);
   EXPECT_FALSE(rewarded);
-  EXPECT_TRUE(log.Contains("请先加载广告或等广告加载完成"));
+  EXPECT_TRUE(log.Contains("rewarded video local-rv-buy-gold: not loaded; load it first"));
   // A placement outside the six does nothing at all.
   Sdk().ShowRewardedVideo(static_cast<Placement>(9), [&] { rewarded = true; });
   Seconds(0.5);
@@ -117,13 +118,49 @@ TEST_F(SDKTest, TheManagerAsksFailedSlotsAgainEveryFiveSecondsAndLeavesLoadedOne
   EXPECT_EQ(StateOf(Placement::DailyShop), State::Loaded) << "a loaded slot is not asked again";
 }
 
+TEST_F(SDKTest, ASlotThatNeverFillsSaysSoOnceAndItsRecoveryWithTheCount) {
+  auto count = [&](std::string_view fragment) {
+    int n = 0;
+    for (const auto& line : log.Lines()) n += line.text.find(fragment) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  Configure("not-loaded");
+  Sdk().InitializeAdMediation();
+  engine.CreateObject("SDK")->AddComponent<SDKManager>();
+  Seconds(60.0);  // twelve reload passes, every one of them failing for all six slots
+  EXPECT_EQ(StateOf(Placement::Revive), State::NotLoaded);
+  EXPECT_EQ(Sdk().Slot(Placement::Revive)->FailedLoads(), 12);
+  EXPECT_EQ(count("load error"), BaseSDK::kPlacementCount) << "one line per slot, not one per retry";
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), BaseSDK::kPlacementCount);
+  EXPECT_EQ(count("rewarded videos: loading CoinX3, Revive, GiftBag, BuyGold, DailyShop, OffshoreAccount"), 1);
+  EXPECT_EQ(count("rewarded videos: loading"), 1) << "the retries are not news";
+
+  Configure("ok");
+  Seconds(6.0);
+  ASSERT_EQ(StateOf(Placement::Revive), State::Loaded);
+  EXPECT_EQ(count("rewarded video local-rv-revive: loaded after 12 failed loads"), 1);
+  EXPECT_EQ(count("loaded after"), BaseSDK::kPlacementCount);
+  EXPECT_EQ(Sdk().Slot(Placement::Revive)->FailedLoads(), 0);
+  Seconds(10.0);
+  EXPECT_EQ(count("rewarded videos: loading"), 1) << "loaded slots are not asked again";
+
+  // Another answer while failing is news again, with how long the first one lasted.
+  RewardVideoAdManager& slot = *Sdk().Slot(Placement::GiftBag);
+  log.Clear();
+  slot.OnLoadError(20001, "no fill");
+  slot.OnLoadError(20001, "no fill");
+  slot.OnLoadError(50000, "network down");
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains("Code: 50000 Message: network down (after 2 failed loads with Code: 20001)"));
+}
+
 TEST_F(SDKTest, ASecondManagerRemovesItselfAndKeepsTheFirst) {
   Configure("ok");
   Ember::GameObject* first = engine.CreateObject("SDK A");
   SDKManager* kept = first->AddComponent<SDKManager>();
   Ember::GameObject* second = engine.CreateObject("SDK B");
   second->AddComponent<SDKManager>();
-  engine.Tick(kFrame);
+  Frames(1);
   EXPECT_EQ(SDKManager::Registered(), kept);
   EXPECT_EQ(second->GetComponent<SDKManager>(), nullptr);
   EXPECT_NE(first->GetComponent<SDKManager>(), nullptr);
@@ -136,13 +173,27 @@ TEST_F(SDKTest, LoginOutcomes) {
     bool fail;
     bool quits;
     const char* line;
+    int failureCode;  // of LastLoginFailure; 0 for none
   };
   const Row rows[] = {
-      {"ok", true, false, false, "防沉迷认证成功 User: local-player"},
-      {"no-user", false, true, false, "without a user"},
-      {"fail=1001", false, true, false, "Code: 1001 Message: "},
-      {"fail=2003", false, false, true, "Code: 2003"},
-      {"fail=2005", false, false, true, "Code: 2005"},
+      // A verified player.
+      {.login = "ok",
+       .success = true,
+       .fail = false,
+       .quits = false,
+       .line = "store login verified the player, User: local-player",
+       .failureCode = 0},
+      // No user, or an error the player may retry: the failure callback.
+      {.login = "no-user", .success = false, .fail = true, .quits = false, .line = "without a user", .failureCode = 0},
+      {.login = "fail=1001",
+       .success = false,
+       .fail = true,
+       .quits = false,
+       .line = "Code: 1001 Message: ",
+       .failureCode = 1001},
+      // The two refusals that end the game, with no callback at all.
+      {.login = "fail=2003", .success = false, .fail = false, .quits = true, .line = "Code: 2003", .failureCode = 0},
+      {.login = "fail=2005", .success = false, .fail = false, .quits = true, .line = "Code: 2005", .failureCode = 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.login);
@@ -151,7 +202,7 @@ TEST_F(SDKTest, LoginOutcomes) {
     run.GetModule<Ember::PlatformServices>().Configure(Ember::AdBehaviour{}, *Ember::LoginBehaviour::Parse(r.login));
     bool success = false, fail = false;
     SDKManager::Instance().Initialize([&] { success = true; }, [&] { fail = true; });
-    for (int i = 0; i < 60; ++i) run.Tick(kFrame);
+    Ember::Testing::RunFrames(run, 60);
     EXPECT_EQ(success, r.success);
     EXPECT_EQ(fail, r.fail);
     EXPECT_EQ(run.QuitRequested(), r.quits);
@@ -159,6 +210,14 @@ TEST_F(SDKTest, LoginOutcomes) {
     auto& sdk = static_cast<QuenloSDK&>(SDKManager::Instance());
     EXPECT_EQ(sdk.Slot(Placement::CoinX3)->loadState != State::NotLoaded, r.success)
         << "only a verified player starts the first loading pass";
+    auto failure = sdk.LastLoginFailure();
+    EXPECT_EQ(failure ? failure->code : 0, r.failureCode);
+    if (failure) EXPECT_FALSE(failure->message.empty());
+    // A new login forgets the last refusal.
+    if (failure) {
+      sdk.Initialize([] {}, [] {});
+      EXPECT_FALSE(sdk.LastLoginFailure());
+    }
   }
 }
 
@@ -172,8 +231,8 @@ TEST(EditorSDK, PaysAtOnceAndNeverCallsBack) {
   EXPECT_TRUE(rewarded);
   EXPECT_FALSE(sdk.IsRewardVideoReady());
   sdk.LevelVictory("1", "0", "a", "b", "c");
-  EXPECT_TRUE(log.Contains("播放激励广告"));
-  EXPECT_TRUE(log.Contains("关卡胜利"));
+  EXPECT_TRUE(log.Contains("EditorSDK ShowRewardedVideo 1"));
+  EXPECT_TRUE(log.Contains("EditorSDK LevelVictory 1 0 a b c"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/device/PostProcessVolume.h"
 #include "game/foundation/tween/Tweenable.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::Testing {
 

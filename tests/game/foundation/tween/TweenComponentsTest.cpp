@@ -216,7 +216,10 @@ TEST_F(TweenComponents, AudioRelativeWinsOverMultiplier) {
     bool multiplier;
     float pitch;  // from a source at 0.5 with the In value 2
   };
-  for (Case c : {Case{false, false, 2}, Case{true, false, 2.5f}, Case{false, true, 1}, Case{true, true, 2.5f}}) {
+  for (Case c : {Case{.relative = false, .multiplier = false, .pitch = 2},
+                 Case{.relative = true, .multiplier = false, .pitch = 2.5f},
+                 Case{.relative = false, .multiplier = true, .pitch = 1},
+                 Case{.relative = true, .multiplier = true, .pitch = 2.5f}}) {
     SCOPED_TRACE(::testing::Message() << c.relative << c.multiplier);
     Ember::GameObject* o = MakeObject("Engine");
     o->GetComponent<Ember::AudioSource>()->pitch = 0.5f;
@@ -392,8 +395,12 @@ TEST_F(TweenComponents, RegisteredForContentWithTheirFields) {
     bool ok;
   };
   const Case cases[] = {
-      {"easeIn", "9", true},      {"easeIn", "40", false},          {"startState", "2", true},
-      {"startState", "3", false}, {"destroyWhenOut", "true", true}, {"ignoreTimeScale", "false", true},
+      {.field = "easeIn", .json = "9", .ok = true},
+      {.field = "easeIn", .json = "40", .ok = false},
+      {.field = "startState", .json = "2", .ok = true},
+      {.field = "startState", .json = "3", .ok = false},
+      {.field = "destroyWhenOut", .json = "true", .ok = true},
+      {.field = "ignoreTimeScale", .json = "false", .ok = true},
   };
   for (const Case& c : cases) {
     TweenAlpha target;

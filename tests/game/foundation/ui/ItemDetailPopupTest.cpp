@@ -43,12 +43,12 @@ TEST_F(ItemDetailPopupTest, PlacementKeepsTheBoxOnScreen) {
     Ember::Vec2 placed;
   };
   for (const Row& r : {
-           Row{"inside", {500, 900, 0}, {500, 900}},
+           Row{.behaviour = "inside", .world = {500, 900, 0}, .placed = {500, 900}},
            // x within half the width of the edges, y between the bottom and the height below the top.
-           Row{"right edge", {1070, 900, 0}, {880, 900}},
-           Row{"left edge", {10, 900, 0}, {200, 900}},
-           Row{"top", {500, 1900, 0}, {500, 1720}},
-           Row{"below the screen", {500, -50, 0}, {500, 0}},
+           Row{.behaviour = "right edge", .world = {1070, 900, 0}, .placed = {880, 900}},
+           Row{.behaviour = "left edge", .world = {10, 900, 0}, .placed = {200, 900}},
+           Row{.behaviour = "top", .world = {500, 1900, 0}, .placed = {500, 1720}},
+           Row{.behaviour = "below the screen", .world = {500, -50, 0}, .placed = {500, 0}},
        }) {
     Show(r.world);
     ExpectNear(ScreenPlace(), r.placed, r.behaviour);

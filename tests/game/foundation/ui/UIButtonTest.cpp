@@ -64,15 +64,18 @@ TEST_P(UIButtonLock, TapRaisesWhatTheLockAllows) {
   if (row.vibrations > 0) EXPECT_EQ(haptics.Played().back().pattern, "LightImpact");
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, UIButtonLock,
-                         ::testing::Values(
-                             // A touch enters, presses, releases, clicks and leaves; the press sounds and vibrates.
-                             LockRow{"interactable", true, {"enter", "down", "up", "click", "exit"}, 1, 1},
-                             // Locked: no sound, no vibration, no enter, down or click; up and exit still come.
-                             LockRow{"locked", false, {"up", "exit"}, 0, 0}),
-                         [](const ::testing::TestParamInfo<LockRow>& info) {
-                           return std::string(info.param.behaviour);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Taps, UIButtonLock,
+    ::testing::Values(
+        // A touch enters, presses, releases, clicks and leaves; the press sounds and vibrates.
+        LockRow{.behaviour = "interactable",
+                .interactable = true,
+                .heard = {"enter", "down", "up", "click", "exit"},
+                .sounds = 1,
+                .vibrations = 1},
+        // Locked: no sound, no vibration, no enter, down or click; up and exit still come.
+        LockRow{.behaviour = "locked", .interactable = false, .heard = {"up", "exit"}, .sounds = 0, .vibrations = 0}),
+    [](const ::testing::TestParamInfo<LockRow>& info) { return std::string(info.param.behaviour); });
 
 TEST_F(UIButtonTest, SecondQuickTapIsADoubleClickAndAThirdIsNot) {
   const Ember::Vec2 p = Centre(*object);

@@ -5,7 +5,6 @@
 // driven through the event system's Inject calls.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,12 +29,14 @@
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIKitComponents.h"
 #include "tests/game/foundation/audio/AudioServiceFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Vesmark::UIKitTest {
 
-constexpr double kFrame = 1.0 / 60.0;
+using Ember::Testing::kFrame;
 
-inline Ember::EngineOptions UIKitOptions() {
+// Every component type the kit's templates carry.
+inline void RegisterUIKitTestComponents() {
   Ember::ComponentRegistry& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
   RegisterAudioManagerComponents(registry);
@@ -43,17 +44,24 @@ inline Ember::EngineOptions UIKitOptions() {
   RegisterTweenComponents(registry);
   RegisterUIKitComponents(registry);
   RegisterLevelComponents(registry);  // the authored widgets carry the battle tab's DailyTaskPage
+}
+
+// An engine over the kit's test content, its component types registered: for an engine a test
+// makes besides the fixture's.
+inline Ember::EngineOptions UIKitOptions() {
+  RegisterUIKitTestComponents();
   return {.seed = 11, .contentDir = VESMARK_TEST_DATA_DIR "/uikit"};
 }
 
-class UIKitFixture : public ::testing::Test {
+class UIKitFixture : public Ember::Testing::EngineFixture {
  protected:
   UIKitFixture()
-      : engine(UIKitOptions()),
+      : EngineFixture(UIKitOptions()),
         events(engine.GetModule<Ember::EventSystem>()),
         haptics(engine.GetModule<Ember::Haptics>()),
         canvasRect(Ember::CreateUiObject(engine, "Canvas")),
         canvas(*canvasRect.GetGameObject().AddComponent<Ember::Canvas>()) {
+    RegisterUIKitTestComponents();  // again: the fixture's reset came after the options were made
     auto& sounds = engine.GetModule<AudioDataLibrary>();
     for (const char* name : {"click", "page_in", "page_out", "tip_in", "add"}) {
       auto sound = AudioTest::FlatSound(60);
@@ -62,16 +70,11 @@ class UIKitFixture : public ::testing::Test {
     }
   }
 
-  Ember::Engine engine;
   Ember::EventSystem& events;
   Ember::Haptics& haptics;
   Ember::RectTransform& canvasRect;
   Ember::Canvas& canvas;
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine.Tick(kFrame);
-  }
-  void Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }
   double Now() { return engine.GetTime().UnscaledTime(); }
 
   Ember::GameObject& CanvasObject() { return canvasRect.GetGameObject(); }

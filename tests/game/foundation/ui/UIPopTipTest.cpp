@@ -30,11 +30,8 @@ class UIPopTipTest : public UIKitFixture {
   double UntilNextShown() {
     const std::size_t waiting = tips->infos.size();
     const double start = Now();
-    while (Now() - start < 5) {
-      Frames(1);
-      if (tips->infos.size() < waiting) return Now() - start;
-    }
-    return -1;
+    FramesUntil([&] { return tips->infos.size() < waiting; }, FramesFor(5));
+    return tips->infos.size() < waiting ? Now() - start : -1;
   }
   std::vector<int> ActiveSteps() {
     std::vector<int> steps;
@@ -59,13 +56,13 @@ TEST_F(UIPopTipTest, FiveTipsInOneFrameShowOnePerAddTimeAndPushTheEarlierOnesOn)
     std::size_t idle;
   };
   const std::vector<Appearance> expected = {
-      {{1}, {"one"}, 0},
-      {{2, 1}, {"one", "two"}, 0},
+      {.activeSteps = {1}, .activeTexts = {"one"}, .idle = 0},
+      {.activeSteps = {2, 1}, .activeTexts = {"one", "two"}, .idle = 0},
       // "one" reached the last step and retired.
-      {{2, 1}, {"two", "three"}, 1},
+      {.activeSteps = {2, 1}, .activeTexts = {"two", "three"}, .idle = 1},
       // "four" reuses the item of "one"; "two" retires.
-      {{2, 1}, {"three", "four"}, 1},
-      {{2, 1}, {"four", "five"}, 1},
+      {.activeSteps = {2, 1}, .activeTexts = {"three", "four"}, .idle = 1},
+      {.activeSteps = {2, 1}, .activeTexts = {"four", "five"}, .idle = 1},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_NEAR(UntilNextShown(), 0.5, 1.5 * kFrame) << "tip " << i;
@@ -140,12 +137,12 @@ TEST_F(UIPopTipTest, ContentFollowsTheTipType) {
     std::string shown;
   };
   const std::vector<Row> rows = {
-      {PopTipType::PureText, PopTipText{"金币不足"}, "金币不足"},
-      {PopTipType::Level, PopTipLevel{3}, "LEVEL 3 STARTS"},
+      {.type = PopTipType::PureText, .value = PopTipText{"金币不足"}, .shown = "金币不足"},
+      {.type = PopTipType::Level, .value = PopTipLevel{3}, .shown = "LEVEL 3 STARTS"},
       // None leaves the label as the item had it.
-      {PopTipType::None, std::string("ignored"), "template text"},
+      {.type = PopTipType::None, .value = std::string("ignored"), .shown = "template text"},
       // A value of the wrong kind is treated like None.
-      {PopTipType::Level, PopTipText{"x"}, "template text"},
+      {.type = PopTipType::Level, .value = PopTipText{"x"}, .shown = "template text"},
   };
   for (const Row& row : rows) {
     // A fresh item each time, so "unchanged" means the template's text.

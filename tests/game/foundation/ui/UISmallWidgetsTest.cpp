@@ -32,8 +32,9 @@ TEST_F(UIKitFixture, StarRowTakesItsFirstChildrenMakesMissingOnesAndRemovesExtra
     const char* templateName;
     std::vector<std::string> stars;
   };
-  for (const Row& r : {Row{"Star Row", {"S1", "S2", "S3", "S4", "S5"}},  // seven children: the first five
-                       Row{"Empty Star Row", {"Star", "Star", "Star", "Star", "Star"}}}) {
+  for (const Row& r :
+       {Row{.templateName = "Star Row", .stars = {"S1", "S2", "S3", "S4", "S5"}},  // seven children: the first five
+        Row{.templateName = "Empty Star Row", .stars = {"Star", "Star", "Star", "Star", "Star"}}}) {
     Ember::GameObject* o = engine.GetResources().Instantiate(r.templateName, &CanvasObject());
     ASSERT_NE(o, nullptr) << r.templateName;
     auto* row = o->GetComponent<UIArmamentStars>();
@@ -54,8 +55,10 @@ TEST_F(UIKitFixture, StarCountShowsTheFirstStarsOnly) {
     int count;
     std::vector<std::string> shown;
   };
-  for (const Row& r : {Row{3, {"S1", "S2", "S3"}}, Row{0, {}}, Row{5, {"S1", "S2", "S3", "S4", "S5"}},
-                       Row{9, {"S1", "S2", "S3", "S4", "S5"}}, Row{-2, {}}}) {
+  for (const Row& r : {Row{.count = 3, .shown = {"S1", "S2", "S3"}}, Row{.count = 0, .shown = {}},
+                       Row{.count = 5, .shown = {"S1", "S2", "S3", "S4", "S5"}},
+                       Row{.count = 9, .shown = {"S1", "S2", "S3", "S4", "S5"}},  // more than five: all five
+                       Row{.count = -2, .shown = {}}}) {                          // below none: none
     row->StarCount(r.count);
     EXPECT_EQ(row->StarCount(), r.count);
     EXPECT_EQ(ShownNames(*row), r.shown) << r.count;
@@ -150,8 +153,9 @@ TEST_F(ContentSizeApplyTest, ConstraintFollowsTheNumberOfCards) {
     Ember::GridConstraint constraint;
     int columns;  // read only with a fixed constraint
   };
-  for (const Row& r : {Row{2, Ember::GridConstraint::Flexible, 0}, Row{3, Ember::GridConstraint::FixedColumnCount, 3},
-                       Row{6, Ember::GridConstraint::FixedColumnCount, 4}}) {
+  for (const Row& r : {Row{.cards = 2, .constraint = Ember::GridConstraint::Flexible, .columns = 0},
+                       Row{.cards = 3, .constraint = Ember::GridConstraint::FixedColumnCount, .columns = 3},
+                       Row{.cards = 6, .constraint = Ember::GridConstraint::FixedColumnCount, .columns = 4}}) {
     for (int i = grid->ChildCount() - 1; i >= 0; --i) engine.DestroyImmediate(grid->Child(i));
     Cards(r.cards);
     apply->Layout();

@@ -87,7 +87,8 @@ TEST_F(SelectorTest, IndexWrapsBothWaysAndValueSelectsOnlyListedTexts) {
     int written;
     int index;
   };
-  for (Row r : {Row{-1, 2}, Row{-4, 2}, Row{3, 0}, Row{7, 1}, Row{1, 1}}) {
+  for (Row r : {Row{.written = -1, .index = 2}, Row{.written = -4, .index = 2}, Row{.written = 3, .index = 0},
+                Row{.written = 7, .index = 1}, Row{.written = 1, .index = 1}}) {
     selector->Index(r.written);
     EXPECT_EQ(selector->Index(), r.index) << r.written;
   }
