@@ -2,15 +2,18 @@
 """Times the game's start-up to its first frame at the full 1080 x 1920 reference.
 
 Each case starts the real binary with a fresh data folder (a first launch, the consent dialog of
-the opening scene) and runs exactly one frame; the figure is the wall time from starting the
-process to its exit, so it holds everything a player waits for and the exit besides:
+the opening scene) and runs exactly one frame:
 
-  headless    vesmark --headless --frames 1
+  headless    vesmark --headless --frames 1: the wall time from starting the process to its
+              exit, so it holds the exit besides
   screenshot  vesmark --window 1080x1920 --screenshot FILE --frames 1 on SDL's offscreen driver:
-              the window opened, the first frame drawn, read back and written as a PNG
+              the window opened, the first frame drawn, read back, encoded and in place under
+              FILE (the rename makes it appear whole); the exit, which closes the GL driver,
+              is reported beside it
 
-Goal: at most 300 ms each (the median of the runs). A timed script rather than a test: the
-figures depend on the machine, and a shared machine varies by a fifth or more between runs.
+Goal: at most 300 ms to the first frame for each (the median of the runs). A timed script rather
+than a test: the figures depend on the machine, and a shared machine varies by a fifth or more
+between runs (the screenshot's flush to disk most of all, when others write).
 
 Usage: bench/startup.py [--vesmark PATH] [--runs N]
 """
@@ -27,16 +30,29 @@ from pathlib import Path
 GOAL_MS = 300.0
 
 
-def run_once(vesmark: Path, args: list[str], env: dict[str, str]) -> float:
+def run_once(vesmark: Path, args: list[str], env: dict[str, str]) -> tuple[float, float]:
+    """The milliseconds to the first frame (the screenshot in place, else the exit) and to the exit."""
     with tempfile.TemporaryDirectory(prefix="vesmark-startup-") as folder:
         command = [str(vesmark), "--data-dir", os.path.join(folder, "data")]
         command += [a.replace("{folder}", folder) for a in args]
+        shot = Path(folder) / "shot.png"
+        errors = open(os.path.join(folder, "stderr.txt"), "w+")  # a file: a full pipe would stall the run
         start = time.perf_counter()
-        done = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        elapsed = (time.perf_counter() - start) * 1000.0
-        if done.returncode != 0:
-            sys.exit(f"startup.py: {' '.join(command)} exited with {done.returncode}:\n{done.stderr}")
-        return elapsed
+        process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        first = None
+        while process.poll() is None:
+            if first is None and shot.exists():
+                first = time.perf_counter()
+            time.sleep(0.0005)
+        end = time.perf_counter()
+        errors.seek(0)
+        stderr = errors.read()
+        errors.close()
+        if process.returncode != 0:
+            sys.exit(f"startup.py: {' '.join(command)} exited with {process.returncode}:\n{stderr}")
+        if first is None:
+            first = end
+        return (first - start) * 1000.0, (end - start) * 1000.0
 
 
 def main() -> int:
@@ -55,14 +71,17 @@ def main() -> int:
         ("headless", ["--headless", "--frames", "1"]),
         ("screenshot", ["--window", "1080x1920", "--screenshot", "{folder}/shot.png", "--frames", "1"]),
     ]
-    print(f"{'case':<12}{'median':>10}{'min':>10}{'max':>10}{'goal':>10}")
+    print(f"{'case':<12}{'first frame':>14}{'min':>8}{'max':>8}{'exit':>8}{'goal':>8}")
     failed = False
     for name, args in cases:
         run_once(options.vesmark, args, env)  # warms the file cache
-        times = [run_once(options.vesmark, args, env) for _ in range(options.runs)]
-        median = statistics.median(times)
+        runs = [run_once(options.vesmark, args, env) for _ in range(options.runs)]
+        firsts = [first for first, _ in runs]
+        median = statistics.median(firsts)
+        exit_median = statistics.median(end for _, end in runs)
         failed |= median > GOAL_MS
-        print(f"{name:<12}{median:>8.0f}ms{min(times):>8.0f}ms{max(times):>8.0f}ms{GOAL_MS:>8.0f}ms")
+        print(f"{name:<12}{median:>12.0f}ms{min(firsts):>6.0f}ms{max(firsts):>6.0f}ms"
+              f"{exit_median:>6.0f}ms{GOAL_MS:>6.0f}ms")
     return 1 if failed else 0
 
 
