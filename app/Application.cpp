@@ -2,16 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "app/HeadlessLoop.h"
 #include "app/HeadlessSummary.h"
+#include "app/WindowedLoop.h"
 #include "engine/EngineComponents.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ComponentRegistry.h"
@@ -24,6 +22,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineClock.h"
 #include "engine/store/PlayerPreferences.h"
+#include "engine/window/Display.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "game/GameComponents.h"
@@ -42,43 +41,6 @@ constexpr const char* kProjectFile = "project.json";
 
 // Run-level failures the caller must see as they are, without a log prefix.
 void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
-// The windowed loop: the headless loop's order (the scenario's steps, then the frame), except
-// that frames take the wall time they took (capped, so a stall does not leap the game ahead),
-// the player can close the window, and each drawn frame is shown. A screenshot run steps 1/60 s
-// like a headless one and never waits for the display, so frame N's picture is the same on every
-// machine; its picture is the last frame drawn, captured before it is shown.
-HeadlessRunResult RunWindowed(Ember::Engine& engine, Ember::GameWindow& window, ScenarioRunner* scenario,
-                              std::optional<long long> maxFrames, std::optional<Ember::PixelImage>* shot) {
-  constexpr double kMaxFrameSeconds = 0.25;
-  HeadlessRunResult result;
-  auto last = std::chrono::steady_clock::now();
-  for (;;) {
-    if (!window.PumpEvents()) {
-      if (scenario) scenario->Abort("the window was closed before the step finished");
-      result.end = scenario ? RunEnd::ScenarioFailed : RunEnd::QuitRequested;
-      break;
-    }
-    if (auto end = RunEndBeforeFrame(engine, scenario, result.frames, maxFrames)) {
-      result.end = *end;
-      break;
-    }
-    double delta = kHeadlessFrameSeconds;
-    auto now = std::chrono::steady_clock::now();
-    if (!shot) delta = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
-    last = now;
-    engine.Tick(delta);  // draws the frame in its Render stage
-    ++result.frames;
-    if (shot && maxFrames && result.frames == *maxFrames) *shot = window.Capture();
-    window.Present();
-  }
-  // Ended some other way (the scenario, a quit): draw the state it ended in once more.
-  if (shot && !*shot) {
-    window.Draw();
-    *shot = window.Capture();
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -148,15 +110,21 @@ int Application::Play(RunSummary& summary) {
 
   if (!LoadStartScene(*startScene)) return kExitFailure;
 
-  // The one place that picks the front end: --headless plays without a window; otherwise the
-  // game opens its window, and with it the sound card and the haptic device. With no display to
-  // show a window on (and no screenshot or video driver asked for) it plays headless and says so.
+  // The one place that picks the front end: --headless plays without a window, and so does a
+  // run with no display anybody could see the window on (none set, one that cannot be reached,
+  // or a video driver that draws offscreen), saying so in one line. A screenshot needs no one to
+  // look: it opens the window wherever SDL can draw.
   std::optional<long long> maxFrames = options_.frames;
   HeadlessRunResult result;
-  const bool noDisplay = !options_.screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-                         !std::getenv("SDL_VIDEODRIVER");
-  if (!options_.headless && noDisplay) std::printf("vesmark: no display; playing headless\n");
-  if (options_.headless || noDisplay) {
+  bool headless = options_.headless;
+  if (!headless && !options_.screenshot) {
+    const Ember::DisplayCheck display = Ember::CheckDisplay();
+    if (!display.visible) {
+      std::printf("vesmark: no display (%s); playing headless\n", display.reason.c_str());
+      headless = true;
+    }
+  }
+  if (headless) {
     if (!maxFrames && !scenario) maxFrames = kDefaultFrameCount;
     // Headless runs read the time from the engine, so they repeat: the wall clock at the start
     // unless --clock set it, advancing with game time.
@@ -177,13 +145,18 @@ int Application::Play(RunSummary& summary) {
       PrintLine(fmt::format("cannot open the window: {}", error));
       return kExitFailure;
     }
-    engine_->GetModule<Ember::AudioMixer>().UseDevice(true);
-    engine_->GetModule<Ember::Haptics>().UseDevice(true);
+    // A player hears and feels the game; a screenshot run plays faster than real time for no one,
+    // so it leaves both devices closed. The sound card opens on a helper thread: with no card
+    // the attempt alone can take a second, which the first frame must not wait for.
+    if (!options_.screenshot) {
+      engine_->GetModule<Ember::Haptics>().UseDevice(true);
+      engine_->GetModule<Ember::AudioMixer>().OpenDeviceInBackground();
+    }
     std::optional<Ember::PixelImage> shot;
     result = RunWindowed(*engine_, *window, scenario ? &*scenario : nullptr, maxFrames,
                          options_.screenshot ? &shot : nullptr);
     summary.frames = result.frames;
-    if (options_.screenshot && !Ember::WritePng(*options_.screenshot, *shot, error)) {
+    if (options_.screenshot && !Ember::WritePng(realFs_, *options_.screenshot, *shot, error)) {
       Ember::Log::Errorf("--screenshot {}: {}", options_.screenshot->string(), error);
       return kExitFailure;
     }

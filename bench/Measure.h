@@ -3,8 +3,10 @@
 // allocations made inside the frame only (not the harness's), and reports them per frame with
 // how much work the frame really did.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "bench/AllocationCounter.h"
 
@@ -21,6 +23,16 @@ inline bool CounterInstalled() {
   benchmark::DoNotOptimize(probe);
   delete probe;
   return AllocationCount() > before;
+}
+
+// The process's resident memory now, in MB (0 where /proc cannot tell).
+inline double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  const bool read = std::fscanf(statm, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(statm);
+  return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 // What the two counters are called: a benchmark whose unit is not a frame (a batch of queries, a

@@ -2,8 +2,9 @@
 // a rich-text colour and a button with its caption, in layout groups sized by a fitter (72 labels,
 // 24 buttons). Nothing on it changes, so a frame should lay out nothing and allocate nothing
 // (goal: 0 allocations per frame, 0 layout rebuilds). Headless, each frame also asks every label
-// for its drawn lines, as the window's renderer does; in the window the frame is drawn at 540 x 960
-// on the software renderer (llvmpipe through SDL's offscreen driver), the GPU waited for.
+// for its drawn lines, as the window's renderer does; in the window the frame is the game's own
+// (WindowLoop::Frame), drawn at 540 x 960 on the software renderer (llvmpipe through SDL's
+// offscreen driver), the GPU at most a frame behind.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiModule.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/WindowLoop.h"
 
 namespace Ember::Bench {
 namespace {
@@ -116,22 +118,16 @@ void BM_UiSteadyPageInWindow(benchmark::State& state) {
   }
   BuildPage(engine);
   UiModule& ui = engine.GetModule<UiModule>();
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    window->PumpEvents();
-    engine.Tick(kFrame);
-    window->Finish();
-    window->Present();
-  }
+  // The loop the game runs, stepping the headless frame's 1/60 s so both pages see the same time.
+  WindowLoop loop(engine, *window, {.fixedStep = kFrame});
+  for (int i = 0; i < kWarmUpFrames; ++i) loop.Frame();
   const long long rebuilds = ui.LayoutRebuildCount();
   const long long shaped = window->Stats().stringsShaped;
   std::uint64_t glyphs = 0;
   MeasureFrames(
       state,
       [&] {
-        window->PumpEvents();
-        engine.Tick(kFrame);
-        window->Finish();
-        window->Present();
+        loop.Frame();
         glyphs += static_cast<std::uint64_t>(window->Stats().glyphs);
       },
       [&] { return glyphs; });

@@ -1,12 +1,14 @@
 // Frame time of the window on the software renderer (llvmpipe through SDL's offscreen driver):
-// a scene of 200 lit primitive objects and 50 labels at 540 x 960, engine tick and drawing
-// included, the GPU waited for each frame. Goal: under 8 ms a frame.
+// a scene of 200 lit primitive objects and 50 labels at 540 x 960, one frame of the loop the game
+// runs (WindowLoop::Frame: events, tick, drawing, showing with the GPU at most a frame behind).
+// Goal: under 8 ms and no allocation a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/Measure.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/WindowLoop.h"
 
 namespace Ember {
 namespace {
@@ -64,13 +67,18 @@ void BM_WindowFrame200Shapes50Labels(benchmark::State& state) {
     return;
   }
   BuildScene(engine);
-  for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60.0);  // the glyphs go into the atlas
-  for (auto _ : state) {
-    window->PumpEvents();
-    engine.Tick(1.0 / 60.0);
-    window->Finish();
-    window->Present();
-  }
+  WindowLoop loop(engine, *window);
+  for (int i = 0; i < Bench::kWarmUpFrames; ++i) loop.Frame();  // the glyphs go into the atlas
+  long long drawn = 0;                                          // meshes and labels
+  bool shown = true;
+  Bench::MeasureFrames(
+      state,
+      [&] {
+        shown = shown && loop.Frame() == WindowFrameEnd::Shown;
+        drawn += window->Stats().meshes + window->Stats().labels;
+      },
+      [&] { return static_cast<std::uint64_t>(drawn); });
+  if (!shown) state.SkipWithError("the window closed during the run");
   state.SetLabel(window->RendererName());
   state.counters["meshes"] = window->Stats().meshes;
   state.counters["glyphs"] = window->Stats().glyphs;

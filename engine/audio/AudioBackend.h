@@ -28,5 +28,8 @@ class SilentAudioBackend final : public AudioBackend {
 // The default SDL audio device, or none with `error` saying why it could not open (no driver, no
 // card). Implemented over SDL in SdlAudioBackend.cpp, the only file that sees SDL's headers.
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend(std::string& error);
+// Frees what SDL keeps for the calling thread (its error text, among others). SDL frees it for
+// the threads it starts itself; any other thread that called into SDL calls this before it ends.
+void ReleaseSdlThreadState();
 
 }  // namespace Ember

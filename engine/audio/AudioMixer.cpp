@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -141,20 +142,42 @@ int AudioMixer::ResolveGroup(AudioSource& s) {
 // ---- output ---------------------------------------------------------------------------------
 
 bool AudioMixer::UseDevice(bool use) {
+  FinishOpening(true);
   if (!use) {
     if (backend_->IsDevice()) backend_ = std::make_unique<SilentAudioBackend>();
     return false;
   }
   if (backend_->IsDevice()) return true;
-  std::string error;
-  std::unique_ptr<AudioBackend> device = OpenSdlAudioBackend(error);
-  if (!device) {
+  OpenedDevice opened;
+  opened.device = OpenSdlAudioBackend(opened.error);
+  return Adopt(std::move(opened));
+}
+
+void AudioMixer::OpenDeviceInBackground() {
+  if (backend_->IsDevice() || opening_.valid()) return;
+  opening_ = std::async(std::launch::async, [] {
+    OpenedDevice opened;
+    opened.device = OpenSdlAudioBackend(opened.error);
+    ReleaseSdlThreadState();
+    return opened;
+  });
+}
+
+void AudioMixer::FinishOpening(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Adopt(opening_.get());
+}
+
+bool AudioMixer::Adopt(OpenedDevice opened) {
+  if (!opened.device) {
     if (!warnedDevice_)
-      Log::Warningf("audio: no sound device ({}); playing silently", error.empty() ? "no reason given" : error);
+      Log::Warningf("audio: no sound device ({}); playing silently",
+                    opened.error.empty() ? "no reason given" : opened.error);
     warnedDevice_ = true;
     return false;
   }
-  backend_ = std::move(device);
+  backend_ = std::move(opened.device);
   Log::Infof("audio: playing through the sound device ({})", backend_->Name());
   return true;
 }
@@ -199,6 +222,7 @@ AudioListener* AudioMixer::Listener() const { return listeners_.empty() ? nullpt
 // ---- mixing ---------------------------------------------------------------------------------
 
 void AudioMixer::Step() {
+  FinishOpening(false);
   const long long now = std::llround(engine_.GetTime().UnscaledTime() * kMixRate);
   long long due = now - clockFrames_;
   if (due <= 0) return;

@@ -8,9 +8,11 @@
 // device backend queues it to SDL, whose thread only drains the queue. No lock is needed and
 // playback advances the same with or without a device.
 //
-// Output: silent until UseDevice(true) opens the sound card; the app decides that in one place
-// (windowed runs open it, headless runs and tests never do). A device that cannot open logs one
-// warning and leaves the silent backend in place: no sound card is never an error.
+// Output: silent until UseDevice(true) or OpenDeviceInBackground opens the sound card; the app
+// decides that in one place (windowed runs open it, headless runs and tests never do). A device
+// that cannot open logs one warning and leaves the silent backend in place: no sound card is
+// never an error.
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -59,7 +61,14 @@ class AudioMixer : public EngineModule {
 
   // ---- output -------------------------------------------------------------------------------
   // Opens (true) or closes (false) the sound card. True when the device is in use afterwards.
+  // Either waits for a background open still under way.
   bool UseDevice(bool use);
+  // Opens the sound card on a helper thread, and plays through it from the first frame after it
+  // opened; until then the mixer plays silently, as it does when the card never opens. With no
+  // card the attempt alone can take a second, which no frame waits for.
+  void OpenDeviceInBackground();
+  // A background open is still under way.
+  bool OpeningDevice() const { return opening_.valid(); }
   bool UsingDevice() const;
   const char* BackendName() const;
 
@@ -92,6 +101,14 @@ class AudioMixer : public EngineModule {
   void MixBlock(float* out, int frames);
   void RenderSource(AudioSource& source, float* out, int frames);
   float Attenuation(const AudioSource& source) const;
+  struct OpenedDevice {
+    std::unique_ptr<AudioBackend> device;
+    std::string error;
+  };
+  // Takes the opened device into use, or logs why there is none; true when it is in use.
+  bool Adopt(OpenedDevice opened);
+  // Adopts the background open's device once it is ready; with `wait`, waits for it.
+  void FinishOpening(bool wait);
 
   Engine& engine_;
   AudioMixerGroups groups_;
@@ -105,6 +122,8 @@ class AudioMixer : public EngineModule {
   bool mixing_ = false;
 
   std::unique_ptr<AudioBackend> backend_;
+  // Declared after the backend, so a mixer destroyed during an open waits for it first.
+  std::future<OpenedDevice> opening_;
   bool warnedDevice_ = false;
   std::vector<float> scratch_;
   long long clockFrames_ = 0;  // frames of real time accounted for by Step

@@ -109,4 +109,6 @@ std::unique_ptr<AudioBackend> OpenSdlAudioBackend(std::string& error) {
   return std::make_unique<SdlAudioBackend>(device);
 }
 
+void ReleaseSdlThreadState() { SDL_TLSCleanup(); }
+
 }  // namespace Ember

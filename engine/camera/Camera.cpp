@@ -41,12 +41,16 @@ bool Camera::AddToStack(Camera& camera) {
 
 std::vector<Camera*> Camera::StackedCameras() const {
   std::vector<Camera*> out;
+  AppendStackedCameras(out);
+  return out;
+}
+
+void Camera::AppendStackedCameras(std::vector<Camera*>& out) const {
   for (const Ref<Camera>& ref : stack) {
     Camera* c = ref.Get();
     if (c && c != this && c->IsActiveAndEnabled() && std::find(out.begin(), out.end(), c) == out.end())
       out.push_back(c);
   }
-  return out;
 }
 
 Camera* Camera::Main() {

@@ -62,6 +62,8 @@ class Camera : public Component {
   bool AddToStack(Camera& camera);
   // The stacked cameras that are alive, enabled and on active objects, in stack order.
   std::vector<Camera*> StackedCameras() const;
+  // The same appended to `out`, leaving out cameras already in it; reuses its storage.
+  void AppendStackedCameras(std::vector<Camera*>& out) const;
 
   int PixelWidth() const;
   int PixelHeight() const;

@@ -21,27 +21,37 @@ Camera* CameraSystem::Main() const {
 }
 
 std::vector<Camera*> CameraSystem::DrawOrder() const {
-  const std::vector<Camera*> sorted = ByDepth();
-  std::vector<Camera*> stacked;
-  for (Camera* base : sorted)
-    if (base->renderType == CameraRenderType::Base)
-      for (Camera* c : base->StackedCameras()) stacked.push_back(c);
-  auto contains = [](const std::vector<Camera*>& list, const Camera* c) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-  };
   std::vector<Camera*> order;
-  for (Camera* base : sorted) {
-    if (base->renderType != CameraRenderType::Base || contains(stacked, base)) continue;
-    order.push_back(base);
-    for (Camera* c : base->StackedCameras())
-      if (!contains(order, c)) order.push_back(c);
-  }
+  DrawOrder(order);
   return order;
 }
 
+void CameraSystem::DrawOrder(std::vector<Camera*>& order) const {
+  SortByDepth(sorted_);
+  stacked_.clear();
+  for (Camera* base : sorted_)
+    if (base->renderType == CameraRenderType::Base) base->AppendStackedCameras(stacked_);
+  order.clear();
+  for (Camera* base : sorted_) {
+    if (base->renderType != CameraRenderType::Base ||
+        std::find(stacked_.begin(), stacked_.end(), base) != stacked_.end())
+      continue;
+    order.push_back(base);
+    base->AppendStackedCameras(order);
+  }
+}
+
+void CameraSystem::SortByDepth(std::vector<Camera*>& sorted) const {
+  // An insertion sort: stable, and unlike std::stable_sort it needs no buffer of its own, for the
+  // handful of cameras a scene has.
+  sorted.assign(cameras_.begin(), cameras_.end());
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    for (std::size_t j = i; j > 0 && sorted[j]->depth < sorted[j - 1]->depth; --j) std::swap(sorted[j], sorted[j - 1]);
+}
+
 std::vector<Camera*> CameraSystem::ByDepth() const {
-  std::vector<Camera*> sorted = cameras_;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> sorted;
+  SortByDepth(sorted);
   return sorted;
 }
 

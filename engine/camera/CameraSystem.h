@@ -33,6 +33,9 @@ class CameraSystem : public EngineModule {
   // stacked cameras. A camera in the stack of an enabled base camera is drawn there only (once,
   // for the first base that stacks it); an overlay camera in no stack is not drawn.
   std::vector<Camera*> DrawOrder() const;
+  // The same into `order`, reusing its storage and this system's own, so a renderer asking every
+  // frame allocates nothing once the lists have grown.
+  void DrawOrder(std::vector<Camera*>& order) const;
 
   // Called by Camera from OnEnable and OnDisable.
   void Add(Camera& camera);
@@ -45,6 +48,9 @@ class CameraSystem : public EngineModule {
   int width_ = kDefaultWidth;
   int height_ = kDefaultHeight;
   std::vector<Camera*> cameras_;
+  void SortByDepth(std::vector<Camera*>& sorted) const;
+
+  mutable std::vector<Camera*> sorted_, stacked_;  // DrawOrder's working lists
 };
 
 }  // namespace Ember

@@ -2,12 +2,6 @@
 
 #include <SDL.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -19,9 +13,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiModule.h"
+#include "engine/window/DriverAllocations.h"
 #include "engine/window/GlApi.h"
 #include "engine/window/GlResources.h"
 #include "engine/window/GlyphAtlas.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/SceneRenderer.h"
 #include "engine/window/SpriteLibrary.h"
 #include "engine/window/UiRenderer.h"
@@ -32,31 +28,11 @@ namespace Ember {
 namespace {
 
 constexpr Vec2 kReference{1080, 1920};
+// How long one wait for the GPU lasts before it is asked again (a wait never gives up: a GPU
+// that never finishes a frame has hung the game either way).
+constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
-
-// Mesa's EGL and GL drivers keep some of what they allocate while a window and its context are
-// made, and while the first frame is drawn, until the process ends, in libraries they unload by
-// then. Under the leak checker those
-// allocations are not ours to free, so they are left out of its count; ours stay counted.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define EMBER_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(EMBER_LEAK_CHECKED)
-struct DriverAllocations {
-  DriverAllocations() { __lsan_disable(); }
-  ~DriverAllocations() { __lsan_enable(); }
-  DriverAllocations(const DriverAllocations&) = delete;
-  DriverAllocations& operator=(const DriverAllocations&) = delete;
-};
-#else
-// Nothing to switch off; user-provided so a guard variable reads as used.
-struct DriverAllocations {
-  DriverAllocations() {}
-};
-#endif
 
 }  // namespace
 
@@ -64,6 +40,7 @@ struct GameWindow::Impl {
   explicit Impl(Engine& e) : engine(e), input(e.GetModule<EventSystem>()) {}
   ~Impl() {
     if (systemId) engine.RemoveSystem(systemId);
+    if (frameFence) Gl::DeleteSync(frameFence);
     engine.GetModule<UiModule>().SetSpriteSizeLookup(nullptr);
     // GL objects go while their context is still current.
     uiRenderer.reset();
@@ -82,8 +59,11 @@ struct GameWindow::Impl {
 
   bool Start(const WindowOptions& options, std::string& error);
   void SyncScreenSize();
-  Vec2 ToScreen(float x, float y) const;
+  // A window position (points, origin at the top left) as a point of the picture's screen, and
+  // whether it is on the picture rather than on a bar.
+  Vec2 ToScreen(float x, float y, bool* onPicture = nullptr) const;
   void HandleEvent(const SDL_Event& e);
+  void LimitFramesInFlight();
 
   Engine& engine;
   WindowInput input;
@@ -98,6 +78,9 @@ struct GameWindow::Impl {
   std::unique_ptr<GlyphAtlas> atlas;
   std::unique_ptr<ShapedTextCache> shaped;
   std::unique_ptr<SpriteLibrary> sprites;
+  Letterbox picture;
+  std::vector<Camera*> drawOrder;  // this frame's, kept so a steady frame allocates nothing
+  GLsync frameFence = nullptr;     // the last frame shown, until the GPU has finished it
   int systemId = 0;
   bool closed = false;
   bool drawnOnce = false;
@@ -187,17 +170,23 @@ bool GameWindow::Impl::Start(const WindowOptions& options, std::string& error) {
 void GameWindow::Impl::SyncScreenSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w < 1 || h < 1) return;
+  // The engine's screen is the picture, not the window: cameras and canvases lay out for the
+  // letterboxed box and never see the bars.
+  picture = Letterbox::Fit(kReference, w, h);
   CameraSystem& cameras = engine.GetModule<CameraSystem>();
-  if (w >= 1 && h >= 1 && (w != cameras.ScreenWidth() || h != cameras.ScreenHeight()))
-    engine.GetModule<UiModule>().SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+  if (picture.width != cameras.ScreenWidth() || picture.height != cameras.ScreenHeight())
+    engine.GetModule<UiModule>().SetScreenSize(picture.Size());
 }
 
-Vec2 GameWindow::Impl::ToScreen(float x, float y) const {
+Vec2 GameWindow::Impl::ToScreen(float x, float y, bool* onPicture) const {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
   SDL_GL_GetDrawableSize(window, &dw, &dh);
-  return WindowPointToScreen({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
-                             {static_cast<float>(dw), static_cast<float>(dh)});
+  const Vec2 drawable = WindowPointToScreen({x, y}, {static_cast<float>(ww), static_cast<float>(wh)},
+                                            {static_cast<float>(dw), static_cast<float>(dh)});
+  if (onPicture) *onPicture = picture.Contains(drawable);
+  return picture.ToScreen(drawable);
 }
 
 void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
@@ -212,9 +201,14 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
       break;
     // SDL also turns touches into mouse events; those are already fingers here.
+    // A press on a bar reaches nothing; a finger already down is followed wherever it goes, so
+    // a drag off the picture still ends.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        input.MouseDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        bool onPicture = false;
+        const Vec2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &onPicture);
+        if (onPicture) input.MouseDown(at);
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -228,8 +222,9 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
       if (e.wheel.which != SDL_TOUCH_MOUSEID) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
-        input.MouseWheel(ToScreen(static_cast<float>(x), static_cast<float>(y)),
-                         {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        bool onPicture = false;
+        const Vec2 at = ToScreen(static_cast<float>(x), static_cast<float>(y), &onPicture);
+        if (onPicture) input.MouseWheel(at, {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
       }
       break;
     case SDL_FINGERDOWN:
@@ -238,15 +233,17 @@ void GameWindow::Impl::HandleEvent(const SDL_Event& e) {
       // Finger positions are fractions of the window.
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window, &ww, &wh);
-      Vec2 at = ToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+      bool onPicture = false;
+      Vec2 at = ToScreen(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh), &onPicture);
       auto finger = static_cast<std::int64_t>(e.tfinger.fingerId);
       if (finger == WindowInput::kMouse) finger = -2;  // keep clear of the mouse's slot
-      if (e.type == SDL_FINGERDOWN)
-        input.FingerDown(finger, at);
-      else if (e.type == SDL_FINGERMOTION)
+      if (e.type == SDL_FINGERDOWN) {
+        if (onPicture) input.FingerDown(finger, at);
+      } else if (e.type == SDL_FINGERMOTION) {
         input.FingerMove(finger, at);
-      else
+      } else {
         input.FingerUp(finger, at);
+      }
       break;
     }
     case SDL_KEYDOWN:
@@ -301,17 +298,29 @@ void GameWindow::Draw() {
   if (!m.drawnOnce) firstFrame.emplace();
   m.drawnOnce = true;
   m.SyncScreenSize();
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(m.window, &w, &h);
-  Gl::Viewport(0, 0, w, h);
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(m.window, &dw, &dh);
+  const Letterbox& box = m.picture;
   Gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   Gl::DepthMask(GL_TRUE);
   Gl::StencilMask(0xFF);
+  Gl::Disable(GL_SCISSOR_TEST);
+  if (box.width != dw || box.height != dh) {
+    Gl::ClearColor(0, 0, 0, 1);  // the bars
+    Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  // Everything below, the cameras' clears included, stays inside the picture.
+  Gl::Viewport(box.x, box.y, box.width, box.height);
+  Gl::Enable(GL_SCISSOR_TEST);
+  Gl::Scissor(box.x, box.y, box.width, box.height);
+  m.batch->SetFrame({box.x, box.y, box.width, box.height});
+  const int w = box.width, h = box.height;
   m.scene->BeginFrame();
   m.uiRenderer->BeginFrame();
   m.batch->ResetStats();
 
-  const std::vector<Camera*> order = m.engine.GetModule<CameraSystem>().DrawOrder();
+  std::vector<Camera*>& order = m.drawOrder;
+  m.engine.GetModule<CameraSystem>().DrawOrder(order);
   if (order.empty() || order.front()->renderType != CameraRenderType::Base) {
     Gl::ClearColor(0, 0, 0, 1);
     Gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -329,6 +338,7 @@ void GameWindow::Draw() {
   }
   m.uiRenderer->DrawCanvases(m.engine, nullptr, w, h);
   m.uiRenderer->EndFrame();
+  Gl::Disable(GL_SCISSOR_TEST);
 
   const SceneDrawStats& s = m.scene->Stats();
   const UiDrawStats& u = m.uiRenderer->Stats();
@@ -349,32 +359,58 @@ PixelImage GameWindow::Capture() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   PixelImage image;
-  image.width = w;
-  image.height = h;
-  image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  std::vector<std::uint8_t> rows(image.rgba.size());
+  image.width = std::max(w, 0);
+  image.height = std::max(h, 0);
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  image.rgba.resize(stride * static_cast<std::size_t>(image.height));
+  if (image.Empty()) return image;
   Gl::ReadBuffer(GL_BACK);
   Gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-  Gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  // GL counts rows from the bottom; pictures from the top. The picture is opaque whatever alpha
-  // the blending left behind.
-  const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(image.rgba.data() + static_cast<std::size_t>(y) * stride,
-                rows.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
-  for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  Gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  // GL counts rows from the bottom, pictures from the top: the rows swap in place. The picture is
+  // opaque whatever alpha the blending left behind.
+  std::vector<std::uint8_t> spare(stride);
+  auto opaque = [stride](std::uint8_t* row) {
+    for (std::size_t i = 3; i < stride; i += 4) row[i] = 255;
+  };
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* top = image.rgba.data() + static_cast<std::size_t>(y) * stride;
+    std::uint8_t* bottom = image.rgba.data() + static_cast<std::size_t>(h - 1 - y) * stride;
+    std::memcpy(spare.data(), top, stride);
+    std::memcpy(top, bottom, stride);
+    std::memcpy(bottom, spare.data(), stride);
+    opaque(top);
+    opaque(bottom);
+  }
+  if (h % 2 != 0) opaque(image.rgba.data() + static_cast<std::size_t>(h / 2) * stride);
   return image;
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(impl_->window); }
+void GameWindow::Present() {
+  SDL_GL_SwapWindow(impl_->window);
+  impl_->LimitFramesInFlight();
+}
 
-void GameWindow::Finish() { Gl::Finish(); }
+void GameWindow::Impl::LimitFramesInFlight() {
+  // Swapping does not wait for the GPU on every driver: the software renderer queues frames
+  // without end, and memory grows with the queue. Waiting for the frame before the one just
+  // shown keeps at most one frame in flight while the next is recorded, whatever the driver and
+  // its vertical sync do.
+  if (frameFence) {
+    GLenum status = Gl::ClientWaitSync(frameFence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+    while (status == GL_TIMEOUT_EXPIRED) status = Gl::ClientWaitSync(frameFence, 0, kFenceWaitNanoseconds);
+    Gl::DeleteSync(frameFence);
+  }
+  frameFence = Gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 Vec2 GameWindow::DrawableSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+Letterbox GameWindow::Picture() const { return impl_->picture; }
 
 std::string GameWindow::RendererName() const {
   const GLubyte* name = Gl::GetString(GL_RENDERER);

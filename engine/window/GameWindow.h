@@ -3,12 +3,20 @@
 // 3.3 and driven by mouse, touch and keys.
 //
 // Opening a window on an engine sets the screen size (CameraSystem, through the UI module) to the
-// drawable's pixels, gives the UI module sprite sizes, and adds the drawing as the last system of
+// picture's pixels, gives the UI module sprite sizes, and adds the drawing as the last system of
 // the Render stage, after the canvas update, so each Tick draws its frame into the back buffer.
 // Text is drawn with the font the UI module measures with (its FontMetrics), so what the labels
 // laid out headless is what is drawn. The caller shows the frame with Present (after Capture,
-// for a screenshot). Closing the window (destroying this) takes all of that back out: the engine
-// keeps its last screen size.
+// for a screenshot); WindowLoop is the frame the game runs. Closing the window (destroying this)
+// takes all of that back out: the engine keeps its last screen size.
+//
+// The picture is the whole drawable, except in a window wider than the portrait reference: there
+// it is letterboxed (Letterbox.h), full height with black bars at the sides, and input maps
+// through the same box, a press on a bar reaching nothing.
+//
+// Present never lets the CPU run more than one frame ahead of the GPU, on every driver: the
+// software renderer does not wait at the swap, and a loop that never waits queues frames until
+// memory runs out.
 //
 // Per frame: every camera of CameraSystem::DrawOrder, a base camera clearing to its background
 // colour, an overlay camera clearing depth only; each draws the 3D scene it sees (SceneRenderer)
@@ -23,6 +31,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/PixelImage.h"
 
 namespace Ember {
@@ -68,13 +77,14 @@ class GameWindow {
   bool PumpEvents();
   // Draws the engine's current state into the back buffer; the Render stage calls it every frame.
   void Draw();
-  // The back buffer as drawn: call before Present. Opaque RGBA, top row first.
+  // The back buffer as drawn, bars included: call before Present. Opaque RGBA, top row first.
   PixelImage Capture() const;
+  // Shows the frame drawn, then waits until the GPU has finished the one before it.
   void Present();
-  // Waits until the GPU has finished the frame (for timing).
-  void Finish();
 
   Vec2 DrawableSize() const;
+  // Where the picture sits in the drawable (the whole of it unless letterboxed).
+  Letterbox Picture() const;
   // The GL renderer's name ("llvmpipe ..." on the software renderer).
   std::string RendererName() const;
   const WindowFrameStats& Stats() const;

@@ -67,7 +67,9 @@ namespace Ember::Gl {
   X(decltype(&::glScissor), Scissor, glScissor)                                           \
   X(decltype(&::glReadPixels), ReadPixels, glReadPixels)                                  \
   X(decltype(&::glReadBuffer), ReadBuffer, glReadBuffer)                                  \
-  X(decltype(&::glFinish), Finish, glFinish)                                              \
+  X(PFNGLFENCESYNCPROC, FenceSync, glFenceSync)                                           \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync, glClientWaitSync)                            \
+  X(PFNGLDELETESYNCPROC, DeleteSync, glDeleteSync)                                        \
   X(decltype(&::glGetError), GetError, glGetError)                                        \
   X(decltype(&::glGetString), GetString, glGetString)
 

@@ -1,5 +1,6 @@
 #include "engine/window/GlResources.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/window/GlApi.h"
@@ -177,6 +178,11 @@ void TriangleBatch::SetTexture(unsigned texture) {
   texture_ = texture;
 }
 
+void TriangleBatch::SetFrame(ScissorRect picture) {
+  Flush();
+  frame_ = picture;
+}
+
 void TriangleBatch::SetScissor(std::optional<ScissorRect> scissor) {
   if (scissor == scissor_) return;
   Flush();
@@ -198,8 +204,11 @@ void TriangleBatch::Flush() {
   Gl::ActiveTexture(GL_TEXTURE0);
   Gl::BindTexture(GL_TEXTURE_2D, texture_);
   if (scissor_) {
-    Gl::Enable(GL_SCISSOR_TEST);
-    Gl::Scissor(scissor_->x, scissor_->y, scissor_->width, scissor_->height);
+    const int x0 = std::max(frame_.x, frame_.x + scissor_->x);
+    const int y0 = std::max(frame_.y, frame_.y + scissor_->y);
+    const int x1 = std::min(frame_.x + frame_.width, frame_.x + scissor_->x + scissor_->width);
+    const int y1 = std::min(frame_.y + frame_.height, frame_.y + scissor_->y + scissor_->height);
+    Gl::Scissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
   }
   Gl::BindVertexArray(vao_);
   Gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -207,7 +216,7 @@ void TriangleBatch::Flush() {
   // A fresh store each time: the driver need not wait for the previous draw from this buffer.
   Gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
   Gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  if (scissor_) Gl::Disable(GL_SCISSOR_TEST);
+  if (scissor_) Gl::Scissor(frame_.x, frame_.y, frame_.width, frame_.height);
   ++drawCalls_;
   vertices_.clear();
 }

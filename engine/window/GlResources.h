@@ -69,7 +69,7 @@ struct BatchVertex {
   Color color;
 };
 
-// Screen pixels, origin lower left (what glScissor takes).
+// Pixels, origin lower left (what glScissor takes).
 struct ScissorRect {
   int x = 0, y = 0, width = 0, height = 0;
   bool operator==(const ScissorRect&) const = default;
@@ -84,6 +84,10 @@ class TriangleBatch {
   // Starts a run of drawing through this view-projection.
   void Begin(const Matrix4& viewProjection);
   void SetTexture(unsigned texture);
+  // The picture's box in the drawable for this frame. The caller keeps GL's scissor test on and
+  // set to it while drawing, so nothing lands on the bars around it; clip rectangles are in the
+  // picture's screen pixels and are moved into the box and cut to it.
+  void SetFrame(ScissorRect picture);
   void SetScissor(std::optional<ScissorRect> scissor);
   // A quad a-b-c-d (either winding).
   void Quad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, const BatchVertex& d);
@@ -100,6 +104,7 @@ class TriangleBatch {
   std::vector<BatchVertex> vertices_;
   unsigned texture_ = 0;
   std::optional<ScissorRect> scissor_;
+  ScissorRect frame_;
   Matrix4 matrix_;
   int drawCalls_ = 0;
 };

@@ -187,12 +187,8 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, 
   Gl::DepthMask(GL_TRUE);
   Gl::Disable(GL_BLEND);
 
-  struct Deferred {
-    const MeshRenderer* renderer;
-    float depth;
-    Color color;
-  };
-  std::vector<Deferred> transparent;
+  std::vector<Deferred>& transparent = transparent_;
+  transparent.clear();
   for (const MeshRenderer* r : world.MeshRenderers().Items()) {
     if (!sees(*r)) continue;
     const Material& material = r->GetMaterial();
@@ -266,7 +262,7 @@ void SceneRenderer::DrawCamera(Engine& engine, const Camera& camera, int width, 
     const Vec3 none{0, 0, 0}, flat{1, 1, 1};
     Gl::Uniform3fv(u_.lightColor, 1, &none.x);
     Gl::Uniform3fv(u_.ambient, 1, &flat.x);
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshRenderer*>& renderers = outlined_;
     for (const Outline* outline : world.Outlines().Items()) {
       if (!sees(*outline)) continue;
       renderers.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/window/GlResources.h"
 
@@ -45,6 +46,11 @@ class SceneRenderer {
     std::unique_ptr<GlMesh> mesh;
     long long lastUsed = 0;
   };
+  struct Deferred {
+    const MeshRenderer* renderer;
+    float depth;
+    Color color;
+  };
 
   const GlMesh* MeshFor(const MeshRenderer& renderer);
   void DrawMesh(const MeshRenderer& renderer, const Matrix4& viewProjection, Color color, Color emission);
@@ -58,6 +64,9 @@ class SceneRenderer {
   GlTexture particle_;
   long long frame_ = 0;
   SceneDrawStats stats_;
+  // Per-frame lists, kept so a steady frame allocates nothing.
+  std::vector<Deferred> transparent_;
+  std::vector<MeshRenderer*> outlined_;
 };
 
 }  // namespace Ember

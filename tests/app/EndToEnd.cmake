@@ -15,10 +15,16 @@ file(MAKE_DIRECTORY "${WORK_DIR}")
 set(DATA_ARGS --data-dir "${WORK_DIR}/data")
 
 # Runs vesmark with the given arguments; sets RUN_EXIT, RUN_STDOUT, RUN_STDERR in the caller.
+# With RUN_TIMEOUT set (seconds), a run still going by then is stopped and fails the case.
 function(run_vesmark)
+  set(timeout)
+  if(DEFINED RUN_TIMEOUT)
+    set(timeout TIMEOUT ${RUN_TIMEOUT})
+  endif()
   execute_process(
     COMMAND "${VESMARK}" ${ARGN}
     WORKING_DIRECTORY "${WORK_DIR}"
+    ${timeout}
     RESULT_VARIABLE exit_code
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)
@@ -515,6 +521,69 @@ elseif(CASE STREQUAL "startup-login-refused")
   endif()
   if(EXISTS "${SAVE}")
     message(FATAL_ERROR "a refused player got a save file" "\nstderr:\n${RUN_STDERR}")
+  endif()
+
+elseif(CASE STREQUAL "no-display-plays-headless")
+  # Nobody could see a window: the offscreen driver asked for, or a DISPLAY with no server behind
+  # it. Either way the game plays headless, says so in one line and ends by itself.
+  set(RUN_TIMEOUT 120)
+  foreach(display "SDL_VIDEODRIVER=offscreen" "DISPLAY=:987")
+    unset(ENV{DISPLAY})
+    unset(ENV{WAYLAND_DISPLAY})
+    unset(ENV{SDL_VIDEODRIVER})
+    string(REPLACE "=" ";" setting "${display}")
+    list(GET setting 0 name)
+    list(GET setting 1 value)
+    set(ENV{${name}} "${value}")
+    run_vesmark(--report r.json ${DATA_ARGS})
+    expect_exit(0)
+    # The one line comes first, before the headless run's own summary.
+    string(REGEX MATCH "^[^\n]*" first "${RUN_STDOUT}")
+    if(name STREQUAL "DISPLAY")
+      set(said "vesmark: no display (DISPLAY=:987 cannot be reached); playing headless")
+    else()
+      set(said "vesmark: no display (SDL_VIDEODRIVER=offscreen shows no window); playing headless")
+    endif()
+    if(NOT first STREQUAL said)
+      message(FATAL_ERROR "with ${display} stdout should start with\n${said}\nbut reads:\n${RUN_STDOUT}")
+    endif()
+    string(REGEX MATCHALL "no display" mentions "${RUN_STDOUT}${RUN_STDERR}")
+    list(LENGTH mentions count)
+    if(NOT count EQUAL 1)
+      message(FATAL_ERROR "with ${display} the run said \"no display\" ${count} times:\n${RUN_STDOUT}${RUN_STDERR}")
+    endif()
+    expect_json(r.json 600 frames)
+  endforeach()
+
+elseif(CASE STREQUAL "screenshot-replaces-its-file-whole")
+  # A landscape screenshot on the offscreen driver: a PNG under its name and nothing beside it,
+  # and no sound card opened for a run nobody hears.
+  set(RUN_TIMEOUT 120)
+  set(ENV{SDL_VIDEODRIVER} offscreen)
+  file(WRITE "${WORK_DIR}/shots/shot.png" "an older screenshot")
+  run_vesmark(--window 1920x1080 --screenshot shots/shot.png --frames 30 ${DATA_ARGS})
+  expect_exit(0)
+  file(READ "${WORK_DIR}/shots/shot.png" signature LIMIT 8 HEX)
+  if(NOT signature STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "shots/shot.png is not a PNG (it starts ${signature})")
+  endif()
+  file(GLOB left RELATIVE "${WORK_DIR}/shots" "${WORK_DIR}/shots/*")
+  if(NOT left STREQUAL "shot.png")
+    message(FATAL_ERROR "the screenshot left other files beside it: ${left}")
+  endif()
+  string(FIND "${RUN_STDERR}" "audio:" audio)
+  if(NOT audio EQUAL -1)
+    message(FATAL_ERROR "a screenshot run opened the sound card:\n${RUN_STDERR}")
+  endif()
+  # A name that cannot be replaced (a folder holds it): the run fails and the folder stays.
+  file(MAKE_DIRECTORY "${WORK_DIR}/shots/taken.png")
+  file(WRITE "${WORK_DIR}/shots/taken.png/inside" "kept")
+  run_vesmark(--screenshot shots/taken.png --frames 2 ${DATA_ARGS})
+  expect_exit(1)
+  expect_contains(stderr "${RUN_STDERR}" "--screenshot shots/taken.png")
+  file(READ "${WORK_DIR}/shots/taken.png/inside" kept)
+  if(NOT kept STREQUAL "kept")
+    message(FATAL_ERROR "the failed screenshot changed what was under its name")
   endif()
 
 elseif(CASE STREQUAL "check-content-broken-scene")

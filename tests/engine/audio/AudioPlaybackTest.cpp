@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioListener.h"
@@ -308,6 +310,64 @@ TEST_F(AudioPlayback, TheDeviceBackendAdvancesPlaybackTheSameWay) {
   // A stall of several seconds advances playback but does not pile up latency in the queue.
   Frames(1, 3.0);
   EXPECT_FALSE(mixer.UseDevice(false));
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+}
+
+class AudioDeviceOpening : public AudioFixture {
+ protected:
+  // Ticks frames until the background open is settled one way or the other; false when it never
+  // is (an open that hangs here would hang the game's first frames the same way).
+  // A frame takes at least a millisecond of wall time here, so the limit is about 20 s.
+  bool FramesUntilOpened() {
+    if (!mixer.OpeningDevice()) return true;
+    FramesUntil(
+        [&] {
+          if (!mixer.OpeningDevice()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
+        },
+        20'000);
+    return !mixer.OpeningDevice();
+  }
+};
+
+TEST_F(AudioDeviceOpening, ABackgroundOpenReturnsAtOnceAndTheDeviceTakesOverInAFrame) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  LogCapture log;
+  mixer.OpenDeviceInBackground();
+  // Taken into use by a frame, never by the helper thread: until then the mixer plays silently.
+  EXPECT_TRUE(mixer.OpeningDevice());
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+  ASSERT_TRUE(FramesUntilOpened());
+  ASSERT_TRUE(mixer.UsingDevice()) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  EXPECT_STREQ(mixer.BackendName(), "sdl");
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  // The switch neither lost nor repeated any of the frames' real time.
+  Frames(6);
+  EXPECT_NEAR(static_cast<double>(mixer.MixedFrames()), engine.GetTime().UnscaledTime() * kMixRate, 1.0);
+  mixer.OpenDeviceInBackground();  // already open: nothing to do
+  EXPECT_FALSE(mixer.OpeningDevice());
+}
+
+TEST_F(AudioDeviceOpening, ABackgroundOpenThatFailsWarnsOnceAndStaysSilent) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  LogCapture log;
+  mixer.OpenDeviceInBackground();
+  ASSERT_TRUE(FramesUntilOpened());
+  EXPECT_FALSE(mixer.UsingDevice());
+  EXPECT_STREQ(mixer.BackendName(), "silent");
+  const auto lines = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("audio: no sound device"), std::string::npos) << lines[0];
+}
+
+TEST_F(AudioDeviceOpening, ClosingTheDeviceDuringABackgroundOpenKeepsItClosed) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  mixer.OpenDeviceInBackground();
+  EXPECT_FALSE(mixer.UseDevice(false));
+  EXPECT_FALSE(mixer.OpeningDevice());
+  Frames(3);
+  EXPECT_FALSE(mixer.UsingDevice());
   EXPECT_STREQ(mixer.BackendName(), "silent");
 }
 

@@ -1,6 +1,8 @@
-// The window's arithmetic that needs no window: sizes and coordinate conversions, the shapes.
+// The window's arithmetic that needs no window: sizes, letterboxing and coordinate conversions,
+// the shapes.
 #include <gtest/gtest.h>
 
+#include "engine/window/Letterbox.h"
 #include "engine/window/PrimitiveGeometry.h"
 #include "engine/window/WindowInput.h"
 
@@ -25,6 +27,35 @@ TEST(WindowSize, WindowPointsBecomeBottomUpDrawablePixels) {
   EXPECT_EQ(WindowPointToScreen({100, 900}, {540, 960}, {540, 960}), (Vec2{100, 60}));
   // A high-DPI window has two pixels per point.
   EXPECT_EQ(WindowPointToScreen({100, 900}, {540, 960}, {1080, 1920}), (Vec2{200, 120}));
+}
+
+TEST(Letterbox, ShowsThePortraitPictureWholeInAnyWindow) {
+  struct Case {
+    int width, height;
+    Letterbox expected;
+    const char* what;
+  } cases[] = {
+      {.width = 1920,
+       .height = 1080,
+       .expected = {656, 0, 608, 1080},
+       .what = "landscape: full height, bars at the sides"},
+      {.width = 1000, .height = 1000, .expected = {218, 0, 563, 1000}, .what = "square: the same"},
+      {.width = 1200, .height = 1920, .expected = {60, 0, 1080, 1920}, .what = "portrait but wider than 9:16"},
+      {.width = 540, .height = 960, .expected = {0, 0, 540, 960}, .what = "the reference's shape: the whole window"},
+      {.width = 1080, .height = 2400, .expected = {0, 0, 1080, 2400}, .what = "a tall phone: the whole window"},
+      {.width = 3, .height = 1, .expected = {1, 0, 1, 1}, .what = "never narrower than a pixel"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Letterbox::Fit({1080, 1920}, c.width, c.height), c.expected) << c.what;
+}
+
+TEST(Letterbox, DrawablePixelsBecomePicturePointsAndBarsAreOutside) {
+  const Letterbox box = Letterbox::Fit({1080, 1920}, 1920, 1080);
+  EXPECT_EQ(box.ToScreen({656, 0}), (Vec2{0, 0}));
+  EXPECT_EQ(box.ToScreen({960, 540}), (Vec2{304, 540}));
+  EXPECT_TRUE(box.Contains({656, 0}));
+  EXPECT_TRUE(box.Contains({1263.5f, 1079.5f}));
+  for (Vec2 bar : {Vec2{655.5f, 540}, Vec2{1264, 540}, Vec2{10, 10}, Vec2{1900, 1000}, Vec2{900, 1080}})
+    EXPECT_FALSE(box.Contains(bar)) << bar.x << ", " << bar.y;
 }
 
 TEST(PrimitiveGeometry, ShapesFillTheirDocumentedBoxes) {

@@ -1,5 +1,6 @@
 // The window drawn offscreen (SDL's offscreen driver, OpenGL on the software renderer, no X
 // server), checked the way a person would look at it: regions and colours, never exact pixels.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -21,10 +23,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/PixelImage.h"
 #include "engine/window/WindowInput.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/PictureChecks.h"
+#include "tests/support/TempFolder.h"
 
 namespace Ember {
 namespace {
@@ -276,6 +280,76 @@ TEST_F(WindowTest, WindowInputGoesThroughTheEventSystem) {
   (void)sub;
 }
 
+// A click as the window gets it from SDL: a window point, in points from the top left.
+void PushMouseButton(Uint32 type, Vec2 windowPoint) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = 0;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(windowPoint.x);
+  e.button.y = static_cast<Sint32>(windowPoint.y);
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(WindowTest, ALandscapeWindowLetterboxesThePortraitPicture) {
+  ASSERT_NO_FATAL_FAILURE(Open("Dialog", {1920, 1080}));
+  PixelImage image = RenderFrames(2);
+  ASSERT_EQ(image.width, 1920);
+  ASSERT_EQ(image.height, 1080);
+  const Letterbox box = window_->Picture();
+  EXPECT_EQ(box, (Letterbox{656, 0, 608, 1080}));
+  // Cameras and canvases lay out for the picture, in the portrait shape, never for the window.
+  EXPECT_EQ(engine.GetModule<CameraSystem>().ScreenWidth(), 608);
+  EXPECT_EQ(engine.GetModule<CameraSystem>().ScreenHeight(), 1080);
+  Vec2 canvas = engine.Find("Canvas")->GetComponent<Canvas>()->CanvasSize();
+  EXPECT_NEAR(canvas.x / canvas.y, 1080.0f / 1920.0f, 0.005f);
+
+  // Black bars at both sides; the camera's clear and the canvas stay inside the box.
+  for (Rect bar : {Rect{0, 0, 650, 1080}, Rect{1270, 0, 650, 1080}}) {
+    const Average a = Mean(image, bar);
+    EXPECT_LT(a.r + a.g + a.b, 0.01f) << "bar at x " << bar.x;
+  }
+  EXPECT_NEAR(Mean(image, {box.x + 4.0f, 40, 20, 20}).g, 0.3f, 0.05f);  // the canvas background
+  // The dialog is drawn where the UI puts it, moved into the box.
+  const Rect dialog = ScreenRectOf("Canvas/Dialog");
+  EXPECT_NEAR(Mean(image, {box.x + dialog.x + 5, dialog.y + 5, 30, 30}).r, 0.95f, 0.05f);
+}
+
+TEST_F(WindowTest, ClicksMapThroughTheLetterboxAndABarReachesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open("Dialog", {1920, 1080}));
+  RenderFrames(1);
+  int clicks = 0;
+  engine.Find("Canvas/Dialog/Confirm")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  EventSystem& events = engine.GetModule<EventSystem>();
+  const Letterbox box = window_->Picture();
+  const Vec2 centre = ScreenRectOf("Canvas/Dialog/Confirm").Center();
+  // The offscreen window has as many points as pixels; window y runs down from the top.
+  const Vec2 atButton{static_cast<float>(box.x) + centre.x, 1080 - centre.y};
+
+  PushMouseButton(SDL_MOUSEBUTTONDOWN, atButton);
+  RenderFrames(1);
+  ASSERT_TRUE(events.IsPointerDown(0));
+  const std::optional<Vec2> pressed = events.PointerPosition(0);
+  ASSERT_TRUE(pressed);
+  EXPECT_NEAR(pressed->x, centre.x, 1);
+  EXPECT_NEAR(pressed->y, centre.y, 1);
+  PushMouseButton(SDL_MOUSEBUTTONUP, atButton);
+  RenderFrames(1);
+  EXPECT_EQ(clicks, 1);
+
+  // At the button's height on either bar: without the box this would land on the canvas.
+  for (float x : {static_cast<float>(box.x) - 300, static_cast<float>(box.x + box.width) + 50}) {
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, {x, atButton.y});
+    RenderFrames(1);
+    EXPECT_FALSE(events.IsPointerDown(0)) << "a press on the bar at x " << x << " went down";
+    PushMouseButton(SDL_MOUSEBUTTONUP, {x, atButton.y});
+    RenderFrames(1);
+  }
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Open("Shapes"));
   PixelImage image = RenderFrames(2);
@@ -323,7 +397,8 @@ TEST_F(WindowTest, SceneObjectsDrawWhereTheCameraPutsThem) {
 TEST_F(WindowTest, ScreenshotSurvivesThePngRoundTrip) {
   ASSERT_NO_FATAL_FAILURE(Open("Dialog"));
   PixelImage image = RenderFrames(1);
-  auto file = std::filesystem::temp_directory_path() / "vesmark-window-test.png";
+  Testing::TempFolder folder;
+  auto file = folder.Path() / "shot.png";
   std::string error;
   ASSERT_TRUE(WritePng(file, image, error)) << error;
   auto back = ReadPng(file, error);

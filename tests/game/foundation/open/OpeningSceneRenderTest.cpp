@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/PixelImage.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
@@ -66,22 +68,28 @@ class OpeningSceneRenderTest : protected OpeningFiles, public Ember::Testing::En
     return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
   }
 
+  // A first launch in an offscreen window of `size`, shown until the title and the dialog have
+  // appeared; the last frame's picture.
+  PixelImage FirstLaunch(Ember::Vec2 size) {
+    engine.GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
+    Ember::WindowOptions options;
+    options.size = size;
+    options.vsync = false;
+    std::string error;
+    window = Ember::GameWindow::Open(engine, options, error);
+    EXPECT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+    if (!window) return {};
+    EXPECT_TRUE(engine.Scenes().LoadScene("SC Opening"));
+    return Ember::Testing::RenderFrames(engine, *window, 90);  // past the title's appearing and the dialog's
+  }
+
   // Closed before the engine goes.
   std::unique_ptr<Ember::GameWindow> window;
 };
 
 TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
-  engine.GetModule<Ember::PlayerPreferences>().Open(fs, dataDir.Path());  // empty: a first launch
-  Ember::WindowOptions options;
-  options.size = {540, 960};
-  options.vsync = false;
-  std::string error;
-  window = Ember::GameWindow::Open(engine, options, error);
-  ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
-  ASSERT_TRUE(engine.Scenes().LoadScene("SC Opening"));
-
-  PixelImage image = Ember::Testing::RenderFrames(engine, *window, 90);  // past the title's appearing and the dialog's
-
+  PixelImage image = FirstLaunch({540, 960});
+  ASSERT_TRUE(window);
   ASSERT_EQ(image.width, 540);
   ASSERT_EQ(image.height, 960);
   Ember::Vec2 canvas = engine.Find("Canvas")->GetComponent<Ember::Canvas>()->CanvasSize();
@@ -114,6 +122,33 @@ TEST_F(OpeningSceneRenderTest, AFirstLaunchShowsTheConsentDialogWithItsTexts) {
     const Color ground = Ember::Testing::PixelAt(image, {box.x + 1, box.y + 1});
     EXPECT_GT(InkFraction(image, box, ground), 0.02f) << "no glyph pixels";
   }
+}
+
+TEST_F(OpeningSceneRenderTest, ALandscapeScreenshotHoldsBothConsentButtons) {
+  const PixelImage image = FirstLaunch({1920, 1080});
+  ASSERT_TRUE(window);
+  ASSERT_EQ(image.width, 1920);
+  ASSERT_EQ(image.height, 1080);
+  const Ember::Letterbox box = window->Picture();
+  ASSERT_EQ(box.height, 1080);
+  ASSERT_LT(box.width, 1920) << "a landscape window shows the portrait picture with bars";
+
+  const Color black{0, 0, 0, 1};
+  EXPECT_LT(InkFraction(image, {0, 0, static_cast<float>(box.x) - 1, 1080}, black), 0.001f) << "the left bar";
+  for (const char* button : {"Canvas/Privacy Dialog/Panel/Agree", "Canvas/Privacy Dialog/Panel/Refuse"}) {
+    SCOPED_TRACE(button);
+    const Rect screen = ScreenRectOf(button);
+    ASSERT_GT(screen.width, 20);
+    // The button's place in the screenshot: its screen rectangle moved into the box.
+    const Rect shot{screen.x + static_cast<float>(box.x), screen.y, screen.width, screen.height};
+    EXPECT_GE(shot.x, static_cast<float>(box.x));
+    EXPECT_LE(shot.x + shot.width, static_cast<float>(box.x + box.width));
+    EXPECT_GE(shot.y, 0);
+    EXPECT_LE(shot.y + shot.height, 1080);
+    // ... and it is drawn there: the button's face, not the bars' black.
+    EXPECT_GT(InkFraction(image, Ember::Testing::Inset(shot, 3), black), 0.8f);
+  }
+  EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
 }
 
 }  // namespace
