@@ -314,6 +314,18 @@ void GameManager::SetEnableGreenScreen(bool value) {
     camera->backgroundColor = value ? kGreenScreen : originBackGroundColor;
 }
 
+Ember::Color GameManager::GetRarityColor(ItemRarity rarity) {
+  const std::vector<Ember::Color>& colours = DataManager::GlobalData().itemRarityColorArray;
+  const int i = ToInt(rarity);
+  if (i < 0 || static_cast<std::size_t>(i) >= colours.size()) {
+    Ember::Log::Warningf(
+        "config/GlobalData.json: itemRarityColorArray has no entry {} (it holds {}); the card is clear", i,
+        colours.size());
+    return Ember::Color::Clear();
+  }
+  return colours[static_cast<std::size_t>(i)];
+}
+
 // ---- quitting and debug -------------------------------------------------------------------------
 
 void GameManager::QuitGame() {
