@@ -191,10 +191,7 @@ void EquipmentManager::GiveInitialVehicle() {
 PlayerVehicleData EquipmentManager::GetInitPlayerVehicleData(const VehicleData& definition) const {
   PlayerVehicleData v;
   v.vehicleDataId = definition.vehicleId;
-  // The record links the catalogue's own definition, which outlives it; initialVehicle is a copy
-  // of the catalogue's first entry.
-  const VehicleData* linked = Config().FindVehicle(definition.vehicleId);
-  v.vehicleData = linked ? linked : &definition;
+  v.vehicleData = &definition;  // catalogue entries (and initialVehicle) live for the whole run
   v.weaponSlotLv = 1;
   v.weaponSlotList.assign(definition.weaponSlotList.begin(),
                           definition.weaponSlotList.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
@@ -233,8 +230,7 @@ void EquipmentManager::GetNewVehicle(const VehicleData& definition) {
 PlayerWeaponData EquipmentManager::GetNewWeapon(const WeaponData& definition, bool isAddList) {
   PlayerWeaponData w;
   w.weaponID = definition.weaponId;
-  const WeaponData* linked = Config().FindWeapon(definition.weaponId);
-  w.weaponData = linked ? linked : &definition;
+  w.weaponData = &definition;
   for (const UpgradeWeaponItem& line : definition.upgradeWeaponItemList)
     w.upgradeItemLvList.push_back({line.upgradeItemType, 1});
 
@@ -258,15 +254,13 @@ PlayerWeaponData EquipmentManager::GetNewWeapon(const WeaponData& definition, bo
 void EquipmentManager::GetNewEquipment(const EquipData& definition) {
   PlayerEquipData e;
   e.equipmentID = definition.equipId;
-  const EquipData* linked = Config().FindEquip(definition.equipId);
-  e.equipmentData = linked ? linked : &definition;
+  e.equipmentData = &definition;
   e.rarityUpgradeLv = ToInt(definition.equipRarity) + 1;
   playerEquipList.push_back(e);
 }
 
 void EquipmentManager::GetNewFragment(const FragmentData& definition, int count) {
-  const FragmentData* linked = Config().FindFragment(definition.fragmentId);
-  const FragmentData* def = linked ? linked : &definition;
+  const FragmentData* def = &definition;
   for (PlayerFragmentData& stack : playerFragmentList) {
     if (stack.fragmentData == def) {
       stack.fragmentCount += count;
