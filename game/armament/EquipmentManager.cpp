@@ -167,7 +167,10 @@ void EquipmentManager::InitManager() {
 
 void EquipmentManager::GiveInitialVehicle() {
   const GlobalData& config = Config();
-  GetNewVehicle(config.initialVehicle);
+  // initialVehicle holds a copy of its catalogue entry; the record links the entry itself, as it
+  // does after every later log-in.
+  const VehicleData* listed = config.FindVehicle(config.initialVehicle.vehicleId);
+  GetNewVehicle(listed ? *listed : config.initialVehicle);
   PlayerVehicleData& first = playerVehicleList.front();
   // The second default weapon (or the first, when it did not fit slot 0) goes into slot 1 whatever
   // that slot's size. With fewer than two default weapons there is nothing to move.

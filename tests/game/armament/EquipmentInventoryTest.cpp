@@ -16,7 +16,7 @@ TEST_F(ArmamentTest, ANewGameGetsTheInitialVehicleWithTwoWeaponSlotsAndOneEquipm
   ASSERT_EQ(m.playerVehicleList.size(), 1u);
   const PlayerVehicleData& v = m.playerVehicleList[0];
   EXPECT_EQ(v.vehicleDataId, c.initialVehicle.vehicleId);
-  ASSERT_NE(v.vehicleData, nullptr);
+  EXPECT_EQ(v.vehicleData, &c.allVehicleList[0]);
   EXPECT_EQ(v.weaponSlotLv, 2);
   EXPECT_EQ(v.equipSlotLv, 1);
   EXPECT_EQ(v.attributeLv, 1);
@@ -44,16 +44,15 @@ TEST_F(ArmamentTest, ANewGameGetsTheInitialVehicleWithTwoWeaponSlotsAndOneEquipm
 
 TEST_F(ArmamentTest, ADefaultWeaponTooLargeForSlotZeroWaitsInTheWarehouseAndTheNewGameMovesItToSlotOne) {
   EquipmentManager& m = NewGame();
-  VehicleData d = Config().allVehicleList[0];
-  const WeaponData& large = Weapon(WeaponSlotType::大型, ItemRarity::普通, 1);
-  DataManager::GlobalData().allWeaponList[0].weaponSlotType = WeaponSlotType::大型;
+  GlobalData& c = DataManager::GlobalData();
+  c.allWeaponList[0].weaponSlotType = WeaponSlotType::大型;
+  VehicleData& d = c.allVehicleList[0];
   d.weaponSlotList = {WeaponSlotType::轻型, WeaponSlotType::轻型, WeaponSlotType::轻型};
-  d.defaultWeaponDataIdList = {large.weaponId};
-  DataManager::GlobalData().initialVehicle = d;
+  d.defaultWeaponDataIdList = {c.allWeaponList[0].weaponId};
   m.InitManager();
   const PlayerVehicleData& v = m.playerVehicleList[0];
   EXPECT_EQ(v.equipWeaponList[0].weaponData, nullptr);
-  EXPECT_EQ(v.equipWeaponList[1].weaponID, large.weaponId);  // whatever slot 1's size
+  EXPECT_EQ(v.equipWeaponList[1].weaponID, c.allWeaponList[0].weaponId);  // whatever slot 1's size
   EXPECT_TRUE(m.playerWeaponList.empty());
 }
 
