@@ -76,10 +76,10 @@ void GameManager::FindManagers() {
     }
     field.Set(manager ? dynamic_cast<Ember::Component*>(manager) : nullptr, manager);
   };
-  // The shop, armament, campaign and daily-reward managers land with their own modules; until
-  // then their children carry nothing and are skipped without a line.
+  // The shop, campaign and daily-reward managers land with their own modules; until then their
+  // children carry nothing and are skipped without a line. The armament's has landed.
   link(shopManager, "ShopManager", false);
-  link(equipmentManager, "EquipmentManager", false);
+  link(equipmentManager, "EquipmentManager", true);
   link(levelManager, "LevelManager", false);
   link(sundryManager, "SundryManager", false);
   link(noviceManager, "NoviceGuideManager", true);
