@@ -21,13 +21,32 @@ namespace Vesmark {
 
 namespace {
 
-float Scale(float percent) { return 1 + percent / 100; }
-
 void LogMissingID(const std::string& where, std::string_view kind, int id, std::size_t size, std::string_view outcome) {
   const std::filesystem::path file = SaveManager::FilePath();
   Ember::Log::Warningf("{}: {}: {} id {} is not in the catalogue (1 to {}); {}",
                        file.empty() ? std::string("saved state") : "save file " + file.string(), where, kind, id, size,
                        outcome);
+}
+
+// A saved warehouse list with every record's definition linked by its id; a record whose id the
+// catalogue does not hold is logged and left out.
+template <typename T, typename D>
+std::vector<T> LinkWarehouse(const std::vector<T>& saved, int T::*id, const D* T::*definition,
+                             const D* (GlobalData::*find)(int) const, std::size_t catalogueSize, std::string_view list,
+                             std::string_view kind) {
+  const GlobalData& config = DataManager::GlobalData();
+  std::vector<T> linked;
+  linked.reserve(saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    T record = saved[i];
+    record.*definition = (config.*find)(record.*id);
+    if (!(record.*definition)) {
+      LogMissingID(fmt::format("{}[{}]", list, i), kind, record.*id, catalogueSize, "the record is left out");
+      continue;
+    }
+    linked.push_back(std::move(record));
+  }
+  return linked;
 }
 
 }  // namespace
@@ -325,39 +344,13 @@ void EquipmentManager::LoadData() {
     playerVehicleList.push_back(CalculateCurVehicleAttribute(std::move(v), true));
   }
 
-  playerWeaponList.clear();
-  for (std::size_t i = 0; i < data.playerWeaponList.size(); ++i) {
-    PlayerWeaponData w = data.playerWeaponList[i];
-    w.weaponData = config.FindWeapon(w.weaponID);
-    if (!w.weaponData) {
-      LogMissingID(fmt::format("playerWeaponList[{}]", i), "weapon", w.weaponID, config.allWeaponList.size(),
-                   "the weapon is left out");
-      continue;
-    }
-    playerWeaponList.push_back(std::move(w));
-  }
-  playerEquipList.clear();
-  for (std::size_t i = 0; i < data.playerEquipList.size(); ++i) {
-    PlayerEquipData e = data.playerEquipList[i];
-    e.equipmentData = config.FindEquip(e.equipmentID);
-    if (!e.equipmentData) {
-      LogMissingID(fmt::format("playerEquipList[{}]", i), "equipment", e.equipmentID, config.allEquipList.size(),
-                   "the equipment is left out");
-      continue;
-    }
-    playerEquipList.push_back(e);
-  }
-  playerFragmentList.clear();
-  for (std::size_t i = 0; i < data.playerFragmentList.size(); ++i) {
-    PlayerFragmentData f = data.playerFragmentList[i];
-    f.fragmentData = config.FindFragment(f.fragmentID);
-    if (!f.fragmentData) {
-      LogMissingID(fmt::format("playerFragmentList[{}]", i), "fragment", f.fragmentID, config.allFragmentList.size(),
-                   "the stack is left out");
-      continue;
-    }
-    playerFragmentList.push_back(f);
-  }
+  playerWeaponList = LinkWarehouse(data.playerWeaponList, &PlayerWeaponData::weaponID, &PlayerWeaponData::weaponData,
+                                   &GlobalData::FindWeapon, config.allWeaponList.size(), "playerWeaponList", "weapon");
+  playerEquipList = LinkWarehouse(data.playerEquipList, &PlayerEquipData::equipmentID, &PlayerEquipData::equipmentData,
+                                  &GlobalData::FindEquip, config.allEquipList.size(), "playerEquipList", "equipment");
+  playerFragmentList =
+      LinkWarehouse(data.playerFragmentList, &PlayerFragmentData::fragmentID, &PlayerFragmentData::fragmentData,
+                    &GlobalData::FindFragment, config.allFragmentList.size(), "playerFragmentList", "fragment");
 
   const int last = std::max(0, static_cast<int>(playerVehicleList.size()) - 1);
   if (currentVehicleIndex < 0 || currentVehicleIndex > last) {
@@ -444,24 +437,29 @@ PlayerVehicleData EquipmentManager::GetCurrentVehicleData() const {
   return HasVehicle() ? CurrentVehicle() : PlayerVehicleData{};
 }
 
+namespace {
+
+// The entry the selection names: a slot of the vehicle in use or a warehouse position; an empty
+// record when that entry is not there.
+template <typename T>
+T SelectedEntry(const ArmamentData& a, const std::vector<T>* mounted, const std::vector<T>& warehouse) {
+  const bool onVehicle = a.InventoryType == InventoryType::载具;
+  const std::vector<T>* list = onVehicle ? mounted : &warehouse;
+  const int index = onVehicle ? a.vehicleArmamentId : a.warehouseArmamentId;
+  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return {};
+  return (*list)[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
 PlayerWeaponData EquipmentManager::GetCurrentWeaponData() const {
-  const ArmamentData& a = currentArmamentData;
-  if (a.InventoryType == InventoryType::载具) {
-    if (!HasVehicle() || !ValidIndex(a.vehicleArmamentId, CurrentVehicle().equipWeaponList.size())) return {};
-    return CurrentVehicle().equipWeaponList[static_cast<std::size_t>(a.vehicleArmamentId)];
-  }
-  if (!ValidIndex(a.warehouseArmamentId, playerWeaponList.size())) return {};
-  return playerWeaponList[static_cast<std::size_t>(a.warehouseArmamentId)];
+  return SelectedEntry(currentArmamentData, HasVehicle() ? &CurrentVehicle().equipWeaponList : nullptr,
+                       playerWeaponList);
 }
 
 PlayerEquipData EquipmentManager::GetCurrentEquipData() const {
-  const ArmamentData& a = currentArmamentData;
-  if (a.InventoryType == InventoryType::载具) {
-    if (!HasVehicle() || !ValidIndex(a.vehicleArmamentId, CurrentVehicle().equipEquipmentList.size())) return {};
-    return CurrentVehicle().equipEquipmentList[static_cast<std::size_t>(a.vehicleArmamentId)];
-  }
-  if (!ValidIndex(a.warehouseArmamentId, playerEquipList.size())) return {};
-  return playerEquipList[static_cast<std::size_t>(a.warehouseArmamentId)];
+  return SelectedEntry(currentArmamentData, HasVehicle() ? &CurrentVehicle().equipEquipmentList : nullptr,
+                       playerEquipList);
 }
 
 bool EquipmentManager::GetIsEquipWeapon() const {
@@ -470,15 +468,9 @@ bool EquipmentManager::GetIsEquipWeapon() const {
   return std::any_of(slots.begin(), slots.end(), [](const PlayerWeaponData& w) { return w.weaponData != nullptr; });
 }
 
-int EquipmentManager::GetVehicleDef(const PlayerVehicleData& v) const {
-  const float base = v.vehicleData ? static_cast<float>(v.vehicleData->vehicleDefense) : 0;
-  return TruncateToInt((base + v.curDefValue) * Scale(v.curDefPct));
-}
-
-int EquipmentManager::GetVehicleSp(const PlayerVehicleData& v) const {
-  const float base = v.vehicleData ? v.vehicleData->vehicleSpeed : 0;
-  return TruncateToInt((base + v.curSpValue) * Scale(v.curSpPct));
-}
+// The displayed values are the record's own getters: the battle reads the same numbers.
+int EquipmentManager::GetVehicleDef(const PlayerVehicleData& v) const { return v.GetVehicleDef(); }
+int EquipmentManager::GetVehicleSp(const PlayerVehicleData& v) const { return TruncateToInt(v.GetVehicleSpeed()); }
 
 int EquipmentManager::GetVehicleMaxValue(UpgradeAttributeType type) const {
   const auto& list = Config().maxVehicleUpValueList;

@@ -215,6 +215,8 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   // Whether index names an entry of a list of `size` entries (a page's index is trusted, but an
   // index that is not there is refused rather than read).
   static bool ValidIndex(int index, std::size_t size);
+  // One fragment icon flying in per fragment a decompose returned.
+  void FlyInFragments(const FragmentData* fragment, int count) const;
   void ShowInfo(const std::string& title, const std::string& text, Ember::Vec3 position) const;
 };
 

@@ -14,6 +14,33 @@ T& At(std::vector<T>& list, int index) {
   return list[static_cast<std::size_t>(index)];
 }
 
+// A warehouse item dropped on a slot: into an empty slot it leaves the warehouse, onto an
+// occupied one the two change places.
+template <typename T, typename Occupied>
+void MoveOrExchange(T& slot, std::vector<T>& warehouse, int index, Occupied occupied) {
+  if (!occupied(slot)) {
+    slot = At(warehouse, index);
+    warehouse.erase(warehouse.begin() + index);
+  } else {
+    std::swap(slot, At(warehouse, index));
+  }
+}
+
+// The popup's equip: the slot takes the item; what it held takes the item's warehouse place, or
+// the item's entry goes.
+template <typename T, typename Occupied>
+void PutInSlot(T& slot, const T& item, std::vector<T>& warehouse, int index, Occupied occupied) {
+  T previous = std::exchange(slot, item);
+  if (occupied(previous)) {
+    At(warehouse, index) = std::move(previous);
+  } else {
+    warehouse.erase(warehouse.begin() + index);
+  }
+}
+
+bool HasWeapon(const PlayerWeaponData& w) { return w.weaponData != nullptr; }
+bool HasEquipment(const PlayerEquipData& e) { return e.equipmentData != nullptr; }
+
 bool GateOpen(const std::vector<bool>& gates, int slot) {
   return slot >= 0 && static_cast<std::size_t>(slot) < gates.size() && gates[static_cast<std::size_t>(slot)];
 }
@@ -64,13 +91,7 @@ void EquipmentManager::SwapWeapon(int warehouseIndex, int vehicleIndex) {
   if (!GateOpen(weaponSlotInteract, vehicleIndex) || !HasVehicle()) return;
   auto& slots = CurrentVehicle().equipWeaponList;
   if (!ValidIndex(warehouseIndex, playerWeaponList.size()) || !ValidIndex(vehicleIndex, slots.size())) return;
-  PlayerWeaponData& slot = At(slots, vehicleIndex);
-  if (!slot.weaponData) {
-    slot = At(playerWeaponList, warehouseIndex);
-    playerWeaponList.erase(playerWeaponList.begin() + warehouseIndex);
-  } else {
-    std::swap(slot, At(playerWeaponList, warehouseIndex));
-  }
+  MoveOrExchange(At(slots, vehicleIndex), playerWeaponList, warehouseIndex, HasWeapon);
   SortWeaponWarehouse(true);
   if (IEquipPageView* page = EquipPage()) {
     page->UpdateVehicleUI();
@@ -105,13 +126,7 @@ void EquipmentManager::SwapEquip(int warehouseIndex, int vehicleIndex) {
   if (!GateOpen(equipSlotInteract, vehicleIndex) || !HasVehicle()) return;
   auto& slots = CurrentVehicle().equipEquipmentList;
   if (!ValidIndex(warehouseIndex, playerEquipList.size()) || !ValidIndex(vehicleIndex, slots.size())) return;
-  PlayerEquipData& slot = At(slots, vehicleIndex);
-  if (!slot.equipmentData) {
-    slot = At(playerEquipList, warehouseIndex);
-    playerEquipList.erase(playerEquipList.begin() + warehouseIndex);
-  } else {
-    std::swap(slot, At(playerEquipList, warehouseIndex));
-  }
+  MoveOrExchange(At(slots, vehicleIndex), playerEquipList, warehouseIndex, HasEquipment);
   RecalculateCurrentVehicle();
   SortEquipWarehouse(true);
   if (IEquipPageView* page = EquipPage()) {
@@ -219,13 +234,7 @@ void EquipmentManager::SwapEquipWeapon(const PlayerWeaponData& weapon, int vehic
   if (!HasVehicle() || !ValidIndex(vehicleSlotId, std::size_t{kSlotCount}) ||
       !ValidIndex(warehouseSlotId, playerWeaponList.size()))
     return;
-  PlayerWeaponData& slot = At(CurrentVehicle().equipWeaponList, vehicleSlotId);
-  PlayerWeaponData previous = std::exchange(slot, weapon);
-  if (previous.weaponData) {
-    At(playerWeaponList, warehouseSlotId) = std::move(previous);
-  } else {
-    playerWeaponList.erase(playerWeaponList.begin() + warehouseSlotId);
-  }
+  PutInSlot(At(CurrentVehicle().equipWeaponList, vehicleSlotId), weapon, playerWeaponList, warehouseSlotId, HasWeapon);
   currentArmamentData.InventoryType = InventoryType::载具;
   currentArmamentData.vehicleArmamentId = vehicleSlotId;
 }
@@ -234,13 +243,8 @@ void EquipmentManager::SwapEquipEquipment(const PlayerEquipData& equipment, int 
   if (!HasVehicle() || !ValidIndex(vehicleSlotId, std::size_t{kSlotCount}) ||
       !ValidIndex(warehouseSlotId, playerEquipList.size()))
     return;
-  PlayerEquipData& slot = At(CurrentVehicle().equipEquipmentList, vehicleSlotId);
-  PlayerEquipData previous = std::exchange(slot, equipment);
-  if (previous.equipmentData) {
-    At(playerEquipList, warehouseSlotId) = previous;
-  } else {
-    playerEquipList.erase(playerEquipList.begin() + warehouseSlotId);
-  }
+  PutInSlot(At(CurrentVehicle().equipEquipmentList, vehicleSlotId), equipment, playerEquipList, warehouseSlotId,
+            HasEquipment);
   currentArmamentData.InventoryType = InventoryType::载具;
   currentArmamentData.vehicleArmamentId = vehicleSlotId;
 }

@@ -182,6 +182,13 @@ void EquipmentManager::OnClickDecomposeArmament() {
   }
 }
 
+void EquipmentManager::FlyInFragments(const FragmentData* fragment, int count) const {
+  IArmamentTips* tips = Tips();
+  if (!tips || !fragment) return;
+  const Ember::Color colour = GameManager::GetRarityColor(ItemRarity::普通);
+  for (int i = 0; i < count; ++i) tips->GetItemAnim(ShopItemType::碎片, fragment->fragmentSprite, colour);
+}
+
 void EquipmentManager::OnClickDecomposeWeapon() {
   const PlayerWeaponData weapon = GetCurrentWeaponData();
   if (!weapon.weaponData) return;
@@ -198,10 +205,7 @@ void EquipmentManager::OnClickDecomposeWeapon() {
     page->UpdatePageUI();
     page->CloseWeaponDetailPopup();
   }
-  if (IArmamentTips* tips = Tips(); tips && fragment) {
-    const Ember::Color colour = GameManager::GetRarityColor(ItemRarity::普通);
-    for (int i = 0; i < n; ++i) tips->GetItemAnim(ShopItemType::碎片, fragment->fragmentSprite, colour);
-  }
+  FlyInFragments(fragment, n);
   Save();
 }
 
@@ -222,10 +226,7 @@ void EquipmentManager::OnClickDecomposeEquipment() {
     page->UpdatePageUI();
     page->CloseEquipDetailPopup();
   }
-  if (IArmamentTips* tips = Tips(); tips && fragment) {
-    const Ember::Color colour = GameManager::GetRarityColor(ItemRarity::普通);
-    for (int i = 0; i < n; ++i) tips->GetItemAnim(ShopItemType::碎片, fragment->fragmentSprite, colour);
-  }
+  FlyInFragments(fragment, n);
   Save();
 }
 
