@@ -26,6 +26,7 @@
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "game/GameComponents.h"
+#include "game/armament/ArmamentReport.h"
 #include "game/core/content-checks/ContentValidator.h"
 #include "game/core/hub/StartupReport.h"
 #include "game/core/save/PlayerData.h"
@@ -49,7 +50,11 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   Ember::RegisterEngineComponents(Ember::ComponentRegistry::Global());
   Vesmark::RegisterGameComponents(Ember::ComponentRegistry::Global());
   reportSections_.Add("startup", &Vesmark::StartupReport);
-  reportSections_.Add("state", [] { return Vesmark::PlayerStateReport(Vesmark::LivePlayerData()); });
+  reportSections_.Add("state", [] {
+    nlohmann::json state = Vesmark::PlayerStateReport(Vesmark::LivePlayerData());
+    state["armament"] = Vesmark::ArmamentReport(Vesmark::LiveEquipmentManager());
+    return state;
+  });
   screen_.AddTreeKeys(treeDumper_);
   reportSections_.Add("saving", [this] {
     return nlohmann::json{{"canSave", !cannotSave_}, {"reason", cannotSave_ ? nlohmann::json(*cannotSave_) : nullptr}};

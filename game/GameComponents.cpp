@@ -1,5 +1,6 @@
 #include "game/GameComponents.h"
 
+#include "game/armament/ArmamentComponents.h"
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterSaveComponents(registry);
   RegisterHubComponents(registry);
   RegisterLevelComponents(registry);
+  RegisterArmamentComponents(registry);
   RegisterTutorialComponents(registry);
 }
 

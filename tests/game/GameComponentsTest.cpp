@@ -11,6 +11,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/armament/ArmamentComponents.h"
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
@@ -45,6 +46,7 @@ const Module kModules[] = {
     {.name = "core/save", .registerComponents = RegisterSaveComponents},
     {.name = "core/hub", .registerComponents = RegisterHubComponents},
     {.name = "core/level", .registerComponents = RegisterLevelComponents},
+    {.name = "armament", .registerComponents = RegisterArmamentComponents},
     {.name = "tutorial", .registerComponents = RegisterTutorialComponents},
 };
 

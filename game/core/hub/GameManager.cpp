@@ -76,10 +76,10 @@ void GameManager::FindManagers() {
     }
     field.Set(manager ? dynamic_cast<Ember::Component*>(manager) : nullptr, manager);
   };
-  // The shop, armament, campaign and daily-reward managers land with their own modules; until
-  // then their children carry nothing and are skipped without a line.
+  // The shop, campaign and daily-reward managers land with their own modules; until then their
+  // children carry nothing and are skipped without a line. The armament's has landed.
   link(shopManager, "ShopManager", false);
-  link(equipmentManager, "EquipmentManager", false);
+  link(equipmentManager, "EquipmentManager", true);
   link(levelManager, "LevelManager", false);
   link(sundryManager, "SundryManager", false);
   link(noviceManager, "NoviceGuideManager", true);
@@ -312,6 +312,18 @@ void GameManager::SetEnableGreenScreen(bool value) {
   }
   if (Ember::Camera* camera = Ember::Camera::Main())
     camera->backgroundColor = value ? kGreenScreen : originBackGroundColor;
+}
+
+Ember::Color GameManager::GetRarityColor(ItemRarity rarity) {
+  const std::vector<Ember::Color>& colours = DataManager::GlobalData().itemRarityColorArray;
+  const int i = ToInt(rarity);
+  if (i < 0 || static_cast<std::size_t>(i) >= colours.size()) {
+    Ember::Log::Warningf(
+        "config/GlobalData.json: itemRarityColorArray has no entry {} (it holds {}); the card is clear", i,
+        colours.size());
+    return Ember::Color::Clear();
+  }
+  return colours[static_cast<std::size_t>(i)];
 }
 
 // ---- quitting and debug -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/object/Ref.h"
+#include "game/core/config/ConfigEnums.h"
 #include "game/core/hub/HubManagers.h"
 #include "game/foundation/base/Singleton.h"
 
@@ -88,6 +89,10 @@ class GameManager : public Singleton<GameManager> {
   void SetHasGreenScreen(bool has);
   bool EnableGreenScreen() const { return enableGreenScreen; }
   void SetEnableGreenScreen(bool value);
+
+  // The card colour of a rarity: GlobalData::itemRarityColorArray at its value; clear, with one
+  // line, when the list has no entry for it.
+  static Ember::Color GetRarityColor(ItemRarity rarity);
 
   // Writes the file and ends the app.
   void QuitGame();

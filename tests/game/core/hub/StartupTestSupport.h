@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "game/armament/ArmamentComponents.h"
 #include "game/core/hub/GameClock.h"
 #include "game/core/hub/GameManager.h"
 #include "game/core/hub/HubComponents.h"
@@ -114,6 +115,7 @@ class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture
     RegisterAudioManagerComponents(registry);  // the log-in applies the settings to these services
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
+    RegisterArmamentComponents(registry);  // the shipped start scene carries the equipment manager
     // The shipped guide is off until the guide engine lands; these tests are about its gates.
     DataManager::GlobalData().isCloseGuide = false;
   }
