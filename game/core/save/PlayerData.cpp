@@ -18,8 +18,9 @@ using SaveFields::CopyToRecord;
 SM::SavePlayerWeaponData ToSave(const PlayerWeaponData& w, bool keepEmptyList) {
   SM::SavePlayerWeaponData s;
   CopyToRecord(w, s);
-  // An empty vehicle slot has no upgrade list at all; every real weapon has one, even if empty.
-  if (keepEmptyList || w.weaponID >= 1) s.upgradeItemLvList = w.upgradeItemLvList;
+  // An empty vehicle slot has no upgrade list at all, nor a mounted weapon loaded without one;
+  // every other weapon has one, even if empty.
+  if (keepEmptyList || (w.weaponID >= 1 && !w.savedWithoutUpgradeList)) s.upgradeItemLvList = w.upgradeItemLvList;
   return s;
 }
 
@@ -54,6 +55,8 @@ PlayerWeaponData RebuildWeapon(const SM::SavePlayerWeaponData& s, const GlobalDa
     for (std::size_t k = 0; k < lines.size(); ++k) {
       w.upgradeItemLvList.push_back({lines[k].upgradeItemType, k < saved.size() ? saved[k].upgradeItemLv : 1});
     }
+  } else {
+    w.savedWithoutUpgradeList = true;
   }
   return w;
 }

@@ -260,6 +260,30 @@ TEST_F(SaveTest, EveryFieldComesBackAfterASaveAndALoadInANewRun) {
   EXPECT_TRUE(loaded.giftBagList.empty());
 }
 
+TEST_F(SaveTest, AMountedWeaponSavedWithoutUpgradeLinesKeepsNoneAcrossLoadsAndSaves) {
+  Open();
+  SaveManager::SaveData record = RichState(config).ToSaveData();
+  SaveManager::SavePlayerWeaponData& mounted = record.playerVehicleList.at(0).equipWeaponList.at(0);
+  ASSERT_GE(mounted.weaponID, 1);
+  mounted.upgradeItemLvList.reset();
+  ASSERT_TRUE(SaveManager::SaveAll(record, 1, 2));
+
+  // Two rounds: a load that filled the lines in would show only at the second.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Close();
+    Open();
+    PlayerData loaded;
+    loaded.Load(config);
+    const PlayerWeaponData& weapon = loaded.playerVehicleList.at(0).equipWeaponList.at(0);
+    EXPECT_EQ(weapon.weaponID, mounted.weaponID);
+    EXPECT_TRUE(weapon.upgradeItemLvList.empty());
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_FALSE(SaveManager::LoadGameData()->playerVehicleList.at(0).equipWeaponList.at(0).upgradeItemLvList)
+        << "written as none again";
+  }
+}
+
 TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
   Open();
   PlayerData state = RichState(config);
