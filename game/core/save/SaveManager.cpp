@@ -193,9 +193,9 @@ Ember::Result<Ember::SaveFileStore*> SaveManager::WritableStore(std::string_view
   return &current_->store_;
 }
 
-void SaveManager::RememberRecord(const Ember::Result<void>& saved, const SaveData& record) {
+void SaveManager::RememberRecord(const Ember::Result<void>& saved, SaveData record) {
   if (saved) {
-    record_ = record;
+    record_ = std::move(record);
     return;
   }
   // A failed write may still have replaced the file (only its folder flush failed): the store
@@ -206,11 +206,28 @@ void SaveManager::RememberRecord(const Ember::Result<void>& saved, const SaveDat
   }
 }
 
-Ember::Result<void> SaveManager::SaveGameData(const SaveData& record) {
-  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game data");
+namespace {
+
+// The record's text for the store, or the refusal naming what cannot be written, logged.
+Ember::Result<Ember::SaveValue> RecordValue(const SaveManager::SaveData& record, std::string_view what) {
+  Ember::Result<std::string> text = SaveDataToJsonText(record);
+  if (!text) {
+    return LoggedError(
+        fmt::format("save file {}: {} refused: {}", SaveManager::FilePath().string(), what, text.error()));
+  }
+  return Ember::SaveValue::JsonText(std::move(text).value());
+}
+
+}  // namespace
+
+Ember::Result<void> SaveManager::SaveGameData(SaveData record) {
+  constexpr std::string_view kWhat = "saving the game data";
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore(kWhat);
   if (!store) return Ember::Error{store.error()};
-  Ember::Result<void> saved = store.value()->Save(kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record)));
-  current_->RememberRecord(saved, record);
+  Ember::Result<Ember::SaveValue> value = RecordValue(record, kWhat);
+  if (!value) return Ember::Error{value.error()};
+  Ember::Result<void> saved = store.value()->Save(kGameDataKey, std::move(value).value());
+  current_->RememberRecord(saved, std::move(record));
   return saved;
 }
 
@@ -220,17 +237,20 @@ Ember::Result<void> SaveManager::SaveCurrency(int coin, int develop) {
   return store.value()->SaveMany({{kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
 }
 
-Ember::Result<void> SaveManager::SaveAll(const SaveData& record, int coin, int develop) {
-  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game");
+Ember::Result<void> SaveManager::SaveAll(SaveData record, int coin, int develop) {
+  constexpr std::string_view kWhat = "saving the game";
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore(kWhat);
   if (!store) return Ember::Error{store.error()};
-  // Built by moves: a braced list would copy the record once more.
+  Ember::Result<Ember::SaveValue> value = RecordValue(record, kWhat);
+  if (!value) return Ember::Error{value.error()};
+  // Built by moves: a braced list would copy the record's text once more.
   std::vector<Ember::SaveEntry> entries;
   entries.reserve(3);
   entries.push_back({kGoldCoinKey, coin});
   entries.push_back({kDevelopPointKey, develop});
-  entries.push_back({kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record))});
+  entries.push_back({kGameDataKey, std::move(value).value()});
   Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
-  current_->RememberRecord(saved, record);
+  current_->RememberRecord(saved, std::move(record));
   return saved;
 }
 

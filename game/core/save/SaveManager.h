@@ -181,11 +181,13 @@ class SaveManager {
 
   // Each write succeeds when it reached the disk; a failure is logged and its line is the error,
   // and the file keeps its previous contents. Without an open file they refuse.
-  static Ember::Result<void> SaveGameData(const SaveData& record);
+  // The record is taken by value: it is kept as what the file holds, so a caller done with it
+  // moves it in.
+  static Ember::Result<void> SaveGameData(SaveData record);
   // "GoldCoin" then "DevelopPoint", in one replacement.
   static Ember::Result<void> SaveCurrency(int coin, int develop);
   // The record and both currencies in one replacement.
-  static Ember::Result<void> SaveAll(const SaveData& record, int coin, int develop);
+  static Ember::Result<void> SaveAll(SaveData record, int coin, int develop);
   // Removes the save and its backup (not files kept aside).
   static Ember::Result<void> DeleteGameData();
   // Leaves the file as it is for the rest of this run: every later write is refused, the refusal
@@ -205,7 +207,7 @@ class SaveManager {
   // The open store when writes are allowed; otherwise the refusal naming `what`, logged.
   static Ember::Result<Ember::SaveFileStore*> WritableStore(std::string_view what);
   // Keeps the record the file now holds for LoadGameData.
-  void RememberRecord(const Ember::Result<void>& saved, const SaveData& record);
+  void RememberRecord(const Ember::Result<void>& saved, SaveData record);
 
   static inline SaveManager* current_ = nullptr;
 

@@ -373,9 +373,47 @@ TEST_F(SaveTest, ANewRecordIsVersionZeroAndAFirstEntryAndRoundTripsThroughTheCod
   EXPECT_TRUE(fresh.isFirstEnterGame);
 
   const SaveManager::SaveData rich = RichState(config).ToSaveData();
-  Ember::Result<SaveManager::SaveData> back = SaveDataFromJson(SaveDataToJson(rich));
+  Ember::Result<std::string> text = SaveDataToJsonText(rich);
+  ASSERT_TRUE(text.ok()) << text.error();
+  const nlohmann::json document = nlohmann::json::parse(text.value());
+  EXPECT_EQ(document.dump(), text.value()) << "the text is what the library writes for the same document";
+  Ember::Result<SaveManager::SaveData> back = SaveDataFromJson(document);
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back.value(), rich);
+}
+
+TEST_F(SaveTest, ARecordJsonCannotHoldIsRefusedAndTheFileKeepsItsContents) {
+  Open();
+  PlayerData d = RichState(config);
+  ASSERT_TRUE(d.Save());
+  const std::string before = Testing::ReadBytes(MainFile());
+  const struct {
+    const char* name;
+    void (*spoil)(PlayerData&);
+    const char* field;
+  } cases[] = {
+      {.name = "a roll that is not a number",
+       .spoil = [](PlayerData& p) { p.playerWeaponList.at(0).shotOffsetRandom = std::nanf(""); },
+       .field = "playerWeaponList"},
+      {.name = "an infinite discount",
+       .spoil =
+           [](PlayerData& p) { p.dailyShopItemList.at(0).currentDiscount = std::numeric_limits<float>::infinity(); },
+       .field = "dailyShopItemList"},
+      {.name = "a name that is not UTF-8",
+       .spoil = [](PlayerData& p) { p.dailyShopItemList.at(0).currentName = "\xff\xfe"; },
+       .field = "dailyShopItemList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData spoiled = d;
+    c.spoil(spoiled);
+    Ember::LogCapture log;
+    Ember::Result<void> saved = spoiled.Save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find(c.field), std::string::npos) << saved.error();
+    EXPECT_EQ(log.Count(Ember::LogLevel::Error), 1);
+    EXPECT_EQ(Testing::ReadBytes(MainFile()), before);
+  }
 }
 
 TEST_F(SaveTest, ResetGivesANewPlayerAndKeepsExactlyThreeFields) {
