@@ -1,6 +1,7 @@
 #include "game/core/save/SaveManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cassert>
 #include <limits>
@@ -14,10 +15,28 @@ namespace {
 
 constexpr const char* kNotMovedAside = "the unreadable save could not be moved aside";
 
-// Whether the store holds a save this game can read: each of the three keys is either absent or
-// of its type, the record passes the schema and the currencies fit an int. The record, when there
-// is one; otherwise what is wrong.
-Ember::Result<std::optional<SaveManager::SaveData>> ReadableContents(const Ember::SaveFileStore& store) {
+// The file's format version: 1 without the key (files written before it existed).
+Ember::Result<int> FormatVersionOf(const Ember::SaveFileStore& store) {
+  if (!store.Exists(SaveManager::kFormatVersionKey)) return 1;
+  const std::optional<std::int64_t> version = store.LoadInt(SaveManager::kFormatVersionKey);
+  if (!version || *version < 1) {
+    return Ember::Error{fmt::format("key '{}' is not a format version", SaveManager::kFormatVersionKey)};
+  }
+  if (*version > SaveManager::kFormatVersion) {
+    // A later build's layout: reading it as ours could drop or misread what that build added.
+    return Ember::Error{
+        fmt::format("format version {} is newer than this build's {}", *version, SaveManager::kFormatVersion)};
+  }
+  return static_cast<int>(*version);
+}
+
+// Whether the store holds a save this game can read: a format version it knows, the currencies
+// absent or ints that fit an int, and a record that passes the schema. A file without a record
+// is not a save a player could have made (the first save writes one), so it is unreadable too:
+// starting over on it would replace whatever it was. The record; otherwise what is wrong.
+Ember::Result<SaveManager::SaveData> ReadableContents(const Ember::SaveFileStore& store) {
+  Ember::Result<int> version = FormatVersionOf(store);
+  if (!version) return Ember::Error{version.error()};
   for (const char* key : {SaveManager::kGoldCoinKey, SaveManager::kDevelopPointKey}) {
     if (!store.Exists(key)) continue;
     if (store.TypeOf(key) != Ember::SaveValueType::Int) return Ember::Error{fmt::format("key '{}' is not an int", key)};
@@ -26,13 +45,20 @@ Ember::Result<std::optional<SaveManager::SaveData>> ReadableContents(const Ember
       return Ember::Error{fmt::format("key '{}' holds {}, outside the int range", key, value)};
     }
   }
-  if (!store.Exists(SaveManager::kGameDataKey)) return std::optional<SaveManager::SaveData>();
-  if (store.TypeOf(SaveManager::kGameDataKey) != Ember::SaveValueType::Json) {
-    return Ember::Error{fmt::format("key '{}' is not a record", SaveManager::kGameDataKey)};
-  }
-  Ember::Result<SaveManager::SaveData> record = SaveDataFromJson(*store.LoadJson(SaveManager::kGameDataKey));
+  const Ember::SaveValue* held = store.Value(SaveManager::kGameDataKey);
+  if (!held) return Ember::Error{fmt::format("there is no '{}' record", SaveManager::kGameDataKey)};
+  // What Open read is a document; reading it in place costs no copy of the record.
+  const nlohmann::json* document = held->AsJson();
+  if (!document) return Ember::Error{fmt::format("key '{}' is not a record", SaveManager::kGameDataKey)};
+  std::vector<std::string> defaulted;
+  Ember::Result<SaveManager::SaveData> record = SaveDataFromJson(*document, version.value(), &defaulted);
   if (!record) return Ember::Error{fmt::format("key '{}': {}", SaveManager::kGameDataKey, record.error())};
-  return std::optional<SaveManager::SaveData>(std::move(record).value());
+  if (!defaulted.empty()) {
+    Ember::Log::Warningf("save file {}: format version {} has no {}; {} the new player's value",
+                         store.MainPath().string(), version.value(), fmt::join(defaulted, ", "),
+                         defaulted.size() == 1 ? "it takes" : "they take");
+  }
+  return record;
 }
 
 Ember::Error LoggedError(std::string line) {
@@ -94,7 +120,7 @@ SaveManager::OpenResult SaveManager::Recover() {
     return result;
   }
 
-  Ember::Result<std::optional<SaveData>> contents = ReadableContents(store_);
+  Ember::Result<SaveData> contents = ReadableContents(store_);
   if (contents) {
     record_ = std::move(contents).value();
     if (status == Status::Loaded) {
@@ -129,7 +155,7 @@ SaveManager::OpenResult SaveManager::Recover() {
     Ember::SaveFileStore backupStore(fs_, folder_, store_.BackupPath().filename().string());
     const Status backupStatus = backupStore.Open();
     backupWhy = backupStatus == Status::Fresh ? "missing" : "not a readable save";
-    Ember::Result<std::optional<SaveData>> backupContents =
+    Ember::Result<SaveData> backupContents =
         backupStatus == Status::Loaded ? ReadableContents(backupStore) : Ember::Error{backupWhy};
     if (!backupContents && backupStatus == Status::Loaded) backupWhy = backupContents.error();
     if (backupContents) {
@@ -226,7 +252,11 @@ Ember::Result<void> SaveManager::SaveGameData(SaveData record) {
   if (!store) return Ember::Error{store.error()};
   Ember::Result<Ember::SaveValue> value = RecordValue(record, kWhat);
   if (!value) return Ember::Error{value.error()};
-  Ember::Result<void> saved = store.value()->Save(kGameDataKey, std::move(value).value());
+  std::vector<Ember::SaveEntry> entries;
+  entries.reserve(2);
+  entries.push_back({kFormatVersionKey, kFormatVersion});
+  entries.push_back({kGameDataKey, std::move(value).value()});
+  Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
   current_->RememberRecord(saved, std::move(record));
   return saved;
 }
@@ -234,7 +264,8 @@ Ember::Result<void> SaveManager::SaveGameData(SaveData record) {
 Ember::Result<void> SaveManager::SaveCurrency(int coin, int develop) {
   Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the currencies");
   if (!store) return Ember::Error{store.error()};
-  return store.value()->SaveMany({{kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
+  return store.value()->SaveMany(
+      {{kFormatVersionKey, kFormatVersion}, {kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
 }
 
 Ember::Result<void> SaveManager::SaveAll(SaveData record, int coin, int develop) {
@@ -245,7 +276,8 @@ Ember::Result<void> SaveManager::SaveAll(SaveData record, int coin, int develop)
   if (!value) return Ember::Error{value.error()};
   // Built by moves: a braced list would copy the record's text once more.
   std::vector<Ember::SaveEntry> entries;
-  entries.reserve(3);
+  entries.reserve(4);
+  entries.push_back({kFormatVersionKey, kFormatVersion});
   entries.push_back({kGoldCoinKey, coin});
   entries.push_back({kDevelopPointKey, develop});
   entries.push_back({kGameDataKey, std::move(value).value()});

@@ -147,6 +147,11 @@ class SaveManager {
   static constexpr const char* kGameDataKey = "GameData";
   static constexpr const char* kGoldCoinKey = "GoldCoin";
   static constexpr const char* kDevelopPointKey = "DevelopPoint";
+  // The file's layout: written with every save. A file without it is version 1 (the layout before
+  // the key existed). Raise it when the layout changes; a file of a later version than the build
+  // knows is unreadable, never half read.
+  static constexpr const char* kFormatVersionKey = "FormatVersion";
+  static constexpr int kFormatVersion = 2;
   static constexpr const char* kFileName = "save.json";
   static constexpr const char* kUnreadableSuffix = "unreadable";
 

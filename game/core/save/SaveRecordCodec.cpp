@@ -291,7 +291,8 @@ Ember::Result<std::string> SaveDataToJsonText(const SaveManager::SaveData& recor
   return out;
 }
 
-Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document) {
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document, int formatVersion,
+                                                      std::vector<std::string>* defaulted) {
   Problem p;
   if (!document.is_object()) {
     Fail(p, Where{nullptr, "GameData"}, "an object", document);
@@ -302,6 +303,11 @@ Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document) {
     if (p.Failed()) return;
     auto it = document.find(field.name);
     if (it == document.end()) {
+      // An earlier build did not write a field added since: the new player's value stands in.
+      if (formatVersion < SaveManager::kFormatVersion) {
+        if (defaulted) defaulted->push_back(field.name);
+        return;
+      }
       p.why = fmt::format("{}: missing", field.name);
       return;
     }

@@ -17,6 +17,7 @@
 // unreadable save: taking part of it could mix progress from different moments.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "game/core/save/SaveManager.h"
@@ -31,6 +32,13 @@ Ember::Result<std::string> SaveDataToJsonText(const SaveManager::SaveData& recor
 
 // The record, or an error naming the field path and what is wrong with it, for example
 // "playerVehicleList[2].equipWeaponList[0].weaponID: expected an integer, found \"7\"".
-Ember::Result<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document);
+// A record of an earlier format version (`formatVersion` below SaveManager::kFormatVersion) may
+// lack top-level fields: each takes its SaveData default and its name is added to `defaulted`.
+// In a record of this build's version a missing field is an error, as is a nested record of any
+// version with fewer fields than its list (a field added to a nested record needs a reader of
+// the older layout).
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document,
+                                                      int formatVersion = SaveManager::kFormatVersion,
+                                                      std::vector<std::string>* defaulted = nullptr);
 
 }  // namespace Vesmark

@@ -284,7 +284,7 @@ TEST_F(SaveTest, AMountedWeaponSavedWithoutUpgradeLinesKeepsNoneAcrossLoadsAndSa
   }
 }
 
-TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
+TEST_F(SaveTest, TheFileHoldsTheThreeKeysItsFormatVersionAndTheRecordsThirtyNineFields) {
   Open();
   PlayerData state = RichState(config);
   ASSERT_TRUE(state.Save());
@@ -292,7 +292,9 @@ TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
   const nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
   std::vector<std::string> keys;
   for (const auto& [key, value] : file.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"DevelopPoint", "GameData", "GoldCoin"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"DevelopPoint", "FormatVersion", "GameData", "GoldCoin"}));
+  EXPECT_EQ(file["FormatVersion"]["type"], "int");
+  EXPECT_EQ(file["FormatVersion"]["value"], SaveManager::kFormatVersion);
   EXPECT_EQ(file["GoldCoin"]["type"], "int");
   EXPECT_EQ(file["GoldCoin"]["value"], 123456);
   EXPECT_EQ(file["DevelopPoint"]["value"], 789);
