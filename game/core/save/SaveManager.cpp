@@ -286,6 +286,49 @@ Ember::Result<void> SaveManager::SaveAll(SaveData record, int coin, int develop)
   return saved;
 }
 
+namespace {
+
+// A name part the folder can hold and the store's own names cannot collide with.
+std::string PlainLabel(std::string_view reason) {
+  constexpr std::size_t kMaxLength = 40;
+  std::string label;
+  for (char c : reason.substr(0, kMaxLength)) {
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    label += plain ? c : '_';
+  }
+  // "." and ".." would name folders; a leading dot hides nothing here but reads as one.
+  if (label.empty() || label.find_first_not_of('.') == std::string::npos) label = "reset";
+  return label;
+}
+
+}  // namespace
+
+Ember::Result<std::filesystem::path> SaveManager::KeepAsideBeforeReset(std::string_view reason) {
+  if (!current_) return Ember::Error{"keeping the save aside refused: no save file is open"};
+  SaveManager& self = *current_;
+  const std::filesystem::path main = self.store_.MainPath();
+  if (!self.writable_) {
+    // Nothing of this run reaches the disk, so the file needs no keeping.
+    return Ember::Error{fmt::format("save file {}: not kept aside, {}", main.string(), self.writable_.error())};
+  }
+  if (!self.fs_.Exists(main) && !self.fs_.Exists(self.store_.BackupPath())) {
+    return Ember::Error{fmt::format("save file {}: nothing to keep aside", main.string())};
+  }
+  Ember::Result<std::filesystem::path> moved =
+      Ember::MoveSaveFilesAside(self.fs_, main, PlainLabel(reason), Ember::AsideFiles::MainAndBackup);
+  if (!moved) {
+    self.writable_ = Ember::Error{"the save could not be kept aside before its state was reset"};
+    return LoggedError(fmt::format(
+        "save file {}: cannot keep it aside before the reset ({}); nothing of this run is saved, so it stays as it is",
+        main.string(), moved.error()));
+  }
+  self.store_.Open();  // the names are free now: the store starts empty
+  self.record_.reset();
+  Ember::Log::Infof("save file {} kept as {} before its state was reset", main.string(), moved.value().string());
+  return moved;
+}
+
 void SaveManager::KeepUntouched(std::string why) {
   if (current_) current_->writable_ = Ember::Error{std::move(why)};
 }

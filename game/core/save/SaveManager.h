@@ -195,6 +195,15 @@ class SaveManager {
   static Ember::Result<void> SaveAll(SaveData record, int coin, int develop);
   // Removes the save and its backup (not files kept aside).
   static Ember::Result<void> DeleteGameData();
+  // Before a returning player's saved state is replaced by a new player's (the version reset of
+  // the log-in): keeps the file and its backup aside as `<name>.<label>` and `<name>.bak.<label>`
+  // ("-2", "-3"... when taken, so an earlier kept pair is never replaced), where the label is
+  // `reason` with anything but letters, digits, '.', '-' and '_' made '_' (it may come from the
+  // file). The store then starts empty, so no save of the new state becomes the old one's backup.
+  // Returns where the file went; an error, logged, when they cannot be moved: every later write
+  // of the run is then refused, so the reset state never replaces them. Nothing is moved when
+  // writes are already refused (the file stays as it is) or no file is there.
+  static Ember::Result<std::filesystem::path> KeepAsideBeforeReset(std::string_view reason);
   // Leaves the file as it is for the rest of this run: every later write is refused, the refusal
   // naming `why`. For a run that must not touch a save it cannot judge.
   static void KeepUntouched(std::string why);
