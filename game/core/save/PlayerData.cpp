@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/save/SaveRanges.h"
 #include "game/core/save/SaveRecordFields.h"
 
 namespace Vesmark {
@@ -278,14 +279,18 @@ Ember::Result<void> PlayerData::Save() const { return SaveManager::SaveAll(ToSav
 
 void PlayerData::Load() { Load(DataManager::GlobalData()); }
 
-void PlayerData::Load(const GlobalData& config) {
-  goldCoin = SaveManager::LoadGoldCoin();
-  developPoint = SaveManager::LoadDevelopPoint();
+void PlayerData::Load(const GlobalData& config) { Load(config, Ember::SystemClock().Now()); }
+
+void PlayerData::Load(const GlobalData& config, const Ember::DateTime& now) {
+  const std::string file = SaveManager::FilePath().string();
+  goldCoin = RepairedCurrency(SaveManager::LoadGoldCoin(), SaveManager::kGoldCoinKey, file);
+  developPoint = RepairedCurrency(SaveManager::LoadDevelopPoint(), SaveManager::kDevelopPointKey, file);
   std::optional<SaveManager::SaveData> record = SaveManager::LoadGameData();
   if (!record) {
     Reset(config);  // gold becomes 0; the development points just read stay
     return;
   }
+  RepairSavedRanges(*record, config, now, file);
   FromSaveData(*record, config);
 }
 
