@@ -121,7 +121,13 @@ std::vector<Live> LoadWarehouse(const std::vector<Saved>& saved, int Saved::*id,
   out.reserve(saved.size());
   for (std::size_t i = 0; i < saved.size(); ++i) {
     const int value = saved[i].*id;
-    if (value < 1) break;
+    if (value < 1) {
+      const std::filesystem::path file = SaveManager::FilePath();
+      Ember::Log::Warningf("{}: {}[{}]: {} id {} ends the list; the {} record(s) from it on are dropped",
+                           file.empty() ? std::string("saved record") : "save file " + file.string(), listName, i, kind,
+                           value, saved.size() - i);
+      break;
+    }
     if (!InCatalogue(value, catalogueSize)) {
       LogBadID(fmt::format("{}[{}]", listName, i), kind, value, catalogueSize, "the record is dropped");
       continue;
