@@ -86,13 +86,12 @@ SavedRanges SavedRangesFor(const GlobalData& config) {
 
 bool IsSoundStamp(const TIME& stamp, const Ember::DateTime& now) {
   if (stamp == TIME()) return true;  // never stamped: a new player's
-  Ember::DateTime at;
-  at.year = stamp.year;
-  at.month = stamp.month;
-  at.day = stamp.day;
-  at.hour = stamp.hour;
-  at.minute = stamp.minute;
-  at.second = stamp.second;
+  const Ember::DateTime at{.year = stamp.year,
+                           .month = stamp.month,
+                           .day = stamp.day,
+                           .hour = stamp.hour,
+                           .minute = stamp.minute,
+                           .second = stamp.second};
   if (!at.IsValid() || at.year < kFirstStampYear) return false;
   Ember::DateTime latest = now;
   latest.year += kMaxStampYearsAhead;
@@ -102,7 +101,13 @@ bool IsSoundStamp(const TIME& stamp, const Ember::DateTime& now) {
 
 void RepairSavedRanges(SaveManager::SaveData& r, const GlobalData& config, const Ember::DateTime& now,
                        std::string_view file) {
-  const SavedRanges ranges = SavedRangesFor(config);
+  SavedRanges ranges = SavedRangesFor(config);
+  // A player who never logged in holds the new player's week and day, 0; the log-in's first run
+  // sets both to 1 before anything reads them.
+  if (r.isFirstEnterGame) {
+    ranges.week.min = 0;
+    ranges.day.min = 0;
+  }
   Repairer repair(file);
   for (const TopLevelRange& entry : kTopLevelRanges) repair.Check(r.*entry.value, ranges.*entry.range, entry.field);
   const int lastVehicle = static_cast<int>(std::min<std::size_t>(r.playerVehicleList.size(), INT_MAX)) - 1;

@@ -81,7 +81,8 @@ bool IsSoundStamp(const TIME& stamp, const Ember::DateTime& now);
 
 // Repairs the record's numbers into their ranges (the table above, the stamps, and in the lists
 // the vehicles' levels and hit points, the weapons' star and line levels, the equipment's rarity
-// levels, the fragment and shop counts and prices). `currentVehicleIndex` is bounded by the saved
+// levels, the fragment and shop counts and prices). A record that has never logged in
+// (`isFirstEnterGame`) may hold week and day 0, as Reset leaves them. `currentVehicleIndex` is bounded by the saved
 // vehicle list; the load moves it again when it drops a vehicle. `file` names the file in the
 // warnings.
 void RepairSavedRanges(SaveManager::SaveData& record, const GlobalData& config, const Ember::DateTime& now,

@@ -118,6 +118,21 @@ TEST(SaveRanges, EachValueOutOfRangeBecomesTheNearestSoundOneWithAWarning) {
        .read = [](const SM::SaveData& r) { return r.dayID; },
        .expected = 1,
        .warning = "dayID is 0"},
+      {.name = "week 0 of a returning player",
+       .damage = [](SM::SaveData& r) { r.weekID = 0; },
+       .read = [](const SM::SaveData& r) { return r.weekID; },
+       .expected = 1,
+       .warning = "weekID is 0, outside 1 and above"},
+      {.name = "day 0 of a player who never logged in is the new player's",
+       .damage =
+           [](SM::SaveData& r) {
+             r.isFirstEnterGame = true;
+             r.weekID = 0;  // allowed: the one warning is the day's
+             r.dayID = 8;
+           },
+       .read = [](const SM::SaveData& r) { return r.dayID; },
+       .expected = 7,
+       .warning = "dayID is 8, outside 0 to 7"},
       {.name = "the lowest int as the chapter",
        .damage = [](SM::SaveData& r) { r.currentAreaIndex = INT_MIN; },
        .read = [](const SM::SaveData& r) { return r.currentAreaIndex; },
