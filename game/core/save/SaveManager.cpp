@@ -32,8 +32,9 @@ Ember::Result<int> FormatVersionOf(const Ember::SaveFileStore& store) {
 
 // Whether the store holds a save this game can read: a format version it knows, the currencies
 // absent or ints that fit an int, and a record that passes the schema. A file without a record
-// is not a save a player could have made (the first save writes one), so it is unreadable too:
-// starting over on it would replace whatever it was. The record; otherwise what is wrong.
+// holds no progress of a player (only a first run cut short between its gold and its first record
+// leaves one), so it is unreadable too: starting over on it would replace whatever it was. The
+// record; otherwise what is wrong.
 Ember::Result<SaveManager::SaveData> ReadableContents(const Ember::SaveFileStore& store) {
   Ember::Result<int> version = FormatVersionOf(store);
   if (!version) return Ember::Error{version.error()};

@@ -13,19 +13,7 @@ namespace Vesmark {
 namespace {
 
 using SM = SaveManager;
-
-SM::SavePlayerWeaponData SavedWeapon(int id, std::optional<std::vector<int>> levels = std::vector<int>{}) {
-  SM::SavePlayerWeaponData w;
-  w.weaponID = id;
-  if (levels) {
-    w.upgradeItemLvList.emplace();
-    // Saved types are what the save had; the load takes the definition's types.
-    for (int level : *levels) w.upgradeItemLvList->push_back({UpgradeType::弹丸数量, level});
-  }
-  w.weaponStarLv = 2;
-  w.bulletDamageRandom = 1.5f;
-  return w;
-}
+using Testing::SavedWeapon;
 
 // A record with one vehicle (three weapon slots, three equipment slots), two warehouse weapons,
 // two pieces of equipment, two fragment records, three daily offers and three coin counts.

@@ -29,15 +29,6 @@ GlobalData RangedCatalogue() {
   return g;
 }
 
-SM::SavePlayerWeaponData Weapon(int id, std::vector<int> levels) {
-  SM::SavePlayerWeaponData w;
-  w.weaponID = id;
-  w.upgradeItemLvList.emplace();
-  for (int level : levels) w.upgradeItemLvList->push_back({UpgradeType::威力, level});
-  w.weaponStarLv = 1;
-  return w;
-}
-
 // Every number at a sound value, several at an end of their range.
 SM::SaveData SoundRecord() {
   SM::SaveData r;
@@ -61,10 +52,10 @@ SM::SaveData SoundRecord() {
   v.equipSlotLv = 1;
   v.attributeLv = 5;
   v.curHp = 0;
-  v.equipWeaponList = {Weapon(1, {1, 6, 3}), SM::SavePlayerWeaponData{}};
+  v.equipWeaponList = {Testing::SavedWeapon(1, std::vector<int>{1, 6, 3}), SM::SavePlayerWeaponData{}};
   v.equipEquipmentList = {{1, 5}, {0, 0}};
   r.playerVehicleList = {v, v};
-  r.playerWeaponList = {Weapon(2, {6})};
+  r.playerWeaponList = {Testing::SavedWeapon(2, std::vector<int>{6})};
   r.playerEquipList = {{2, 0}};
   r.playerFragmentList = {{1, 0}};
   SM::SaveDailyShopItem offer;
