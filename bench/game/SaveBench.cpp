@@ -1,12 +1,15 @@
 // Save and load of a large late-game state: 10 vehicles with three weapons and three pieces of
 // equipment each, 200 warehouse weapons, 100 pieces of equipment, every fragment, full shop
-// lists. Goal: under 5 ms per save and per load (the save includes the fsync'd atomic write).
+// lists. Goals: a save at most 1.5 ms of CPU (its wall time adds the flushed atomic write, which
+// is the disk's), a load from the file at most 5 ms. Each reports its heap allocations.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <random>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/store/FileSystem.h"
 #include "game/core/save/PlayerData.h"
@@ -77,126 +80,75 @@ struct Folder {
   std::filesystem::path path;
 };
 
+// Allocations per iteration, counted inside the loop only.
+class AllocationsPerIteration {
+ public:
+  void Start() { start_ = Ember::Bench::AllocationCount(); }
+  void Stop() { total_ += Ember::Bench::AllocationCount() - start_; }
+  void Report(benchmark::State& state) const {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(total_), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  std::uint64_t start_ = 0;
+  std::uint64_t total_ = 0;
+};
+
+// What a save point costs: the live state to its record, the record to text, the atomic
+// replacement with its backup and flushes.
 void BM_SaveLateGameState(benchmark::State& state) {
   const GlobalData g = LateGameCatalogue();
   const PlayerData d = LateGameState(g);
   Folder folder;
   Ember::RealFileSystem fs;
   SaveManager save(fs, folder.path);
-  for (auto _ : state) benchmark::DoNotOptimize(d.Save());
+  AllocationsPerIteration allocations;
+  for (auto _ : state) {
+    allocations.Start();
+    benchmark::DoNotOptimize(d.Save());
+    allocations.Stop();
+  }
+  allocations.Report(state);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(SaveManager::FilePath()));
 }
 BENCHMARK(BM_SaveLateGameState)->Unit(benchmark::kMillisecond);
 
+// What a log-in's load costs: the file opened, read, parsed and checked (the save file of a run
+// is opened once), then the live state rebuilt from its record.
 void BM_LoadLateGameState(benchmark::State& state) {
-  const GlobalData g = LateGameCatalogue();
-  Folder folder;
-  Ember::RealFileSystem fs;
-  SaveManager save(fs, folder.path);
-  LateGameState(g).Save();
-  PlayerData loaded;
-  for (auto _ : state) {
-    loaded.Load(g);
-    benchmark::DoNotOptimize(loaded.playerWeaponList.data());
-  }
-}
-BENCHMARK(BM_LoadLateGameState)->Unit(benchmark::kMillisecond);
-
-// A load at start-up also opens the file: read, parse, check the record.
-void BM_OpenAndLoadLateGameState(benchmark::State& state) {
   const GlobalData g = LateGameCatalogue();
   Folder folder;
   Ember::RealFileSystem fs;
   std::optional<SaveManager> save(std::in_place, fs, folder.path);
   LateGameState(g).Save();
+  save.reset();
   PlayerData loaded;
+  AllocationsPerIteration allocations;
   for (auto _ : state) {
-    save.reset();
+    allocations.Start();
     save.emplace(fs, folder.path);
     loaded.Load(g);
     benchmark::DoNotOptimize(loaded.playerWeaponList.data());
+    save.reset();
+    allocations.Stop();
   }
+  allocations.Report(state);
 }
-BENCHMARK(BM_OpenAndLoadLateGameState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLateGameState)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
-void BM_RecordToJson(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const Vesmark::PlayerData d = LateGameState(g);
-  for (auto _ : state) benchmark::DoNotOptimize(Vesmark::SaveDataToJson(d.ToSaveData()));
+// The parts of the two: the record to text, and the text's document to the record.
+void BM_RecordToText(benchmark::State& state) {
+  const GlobalData g = LateGameCatalogue();
+  const SaveManager::SaveData record = LateGameState(g).ToSaveData();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveDataToJsonText(record));
 }
-BENCHMARK(BM_RecordToJson)->Unit(benchmark::kMillisecond);
-void BM_JsonDumpParse(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(j.dump(2)));
-}
-BENCHMARK(BM_JsonDumpParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordToText)->Unit(benchmark::kMillisecond);
+
 void BM_RecordFromJson(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  for (auto _ : state) benchmark::DoNotOptimize(Vesmark::SaveDataFromJson(j));
+  const GlobalData g = LateGameCatalogue();
+  const nlohmann::json j = nlohmann::json::parse(SaveDataToJsonText(LateGameState(g).ToSaveData()).value());
+  for (auto _ : state) benchmark::DoNotOptimize(SaveDataFromJson(j));
 }
 BENCHMARK(BM_RecordFromJson)->Unit(benchmark::kMillisecond);
-}  // namespace
-namespace {
-void BM_JsonCompactDumpParse(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  state.counters["bytes"] = static_cast<double>(j.dump().size());
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(j.dump()));
-}
-BENCHMARK(BM_JsonCompactDumpParse)->Unit(benchmark::kMillisecond);
-void BM_JsonDumpOnly(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  for (auto _ : state) benchmark::DoNotOptimize(j.dump(2));
-}
-BENCHMARK(BM_JsonDumpOnly)->Unit(benchmark::kMillisecond);
-void BM_JsonCopy(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Vesmark::SaveDataToJson(LateGameState(g).ToSaveData());
-  for (auto _ : state) {
-    nlohmann::json c = j;
-    benchmark::DoNotOptimize(c);
-  }
-}
-BENCHMARK(BM_JsonCopy)->Unit(benchmark::kMillisecond);
-}  // namespace
-namespace {
-nlohmann::json Positional(const nlohmann::json& j, bool top) {
-  if (j.is_object()) {
-    nlohmann::json out = top ? nlohmann::json::object() : nlohmann::json::array();
-    for (auto& [k, v] : j.items()) {
-      if (top)
-        out[k] = Positional(v, false);
-      else
-        out.push_back(Positional(v, false));
-    }
-    return out;
-  }
-  if (j.is_array()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (auto& v : j) out.push_back(Positional(v, false));
-    return out;
-  }
-  return j;
-}
-void BM_PositionalDumpParse(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Positional(Vesmark::SaveDataToJson(LateGameState(g).ToSaveData()), true);
-  state.counters["bytes"] = static_cast<double>(j.dump(2).size());
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(j.dump(2)));
-}
-BENCHMARK(BM_PositionalDumpParse)->Unit(benchmark::kMillisecond);
-void BM_PositionalCopy(benchmark::State& state) {
-  const Vesmark::GlobalData g = LateGameCatalogue();
-  const nlohmann::json j = Positional(Vesmark::SaveDataToJson(LateGameState(g).ToSaveData()), true);
-  for (auto _ : state) {
-    nlohmann::json c = j;
-    benchmark::DoNotOptimize(c);
-  }
-}
-BENCHMARK(BM_PositionalCopy)->Unit(benchmark::kMillisecond);
+
 }  // namespace

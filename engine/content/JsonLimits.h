@@ -17,11 +17,16 @@ namespace Ember {
 struct JsonLimits {
   std::size_t maxBytes = 0;
   int maxDepth = 0;  // arrays and objects inside one another; a scalar document has depth 0
+  // Refuse an object that names a key twice. The library keeps the last one silently, so a file
+  // edited by hand could carry a second value that no reader of the text would notice.
+  bool uniqueKeys = false;
 };
 
 // Scenes, templates and configuration: the largest shipped document is under 200 KB and nests
 // 12 levels.
 inline constexpr JsonLimits kContentJsonLimits{.maxBytes = 16u << 20, .maxDepth = 256};
+// The player's save: a late-game file is about 26 KB and nests 8 levels.
+inline constexpr JsonLimits kSaveJsonLimits{.maxBytes = 4u << 20, .maxDepth = 256, .uniqueKeys = true};
 
 // A file's bytes, or why they could not be read ("cannot open the file", "larger than 16 MB").
 struct TextFileRead {
@@ -35,8 +40,8 @@ TextFileRead ReadTextFile(const std::filesystem::path& file, std::size_t maxByte
 
 // A parsed document, or why it was refused: the parser's message without the library's tag
 // ("syntax error while parsing value - unexpected end of input; ..."), or the limit passed
-// ("nested deeper than 256 levels"). `invalid` tells a text that is no JSON at all from one past a
-// limit.
+// ("nested deeper than 256 levels", "the key \"gold\" appears twice in one object"). `invalid` tells a text that is no
+// JSON at all from one past a limit.
 template <typename Json>
 struct JsonParse {
   std::optional<Json> value;

@@ -60,8 +60,11 @@ AtomicWriteResult WriteFileAtomically(FileSystem& fs, const std::filesystem::pat
   if (FsResult r = fs.SyncFile(temp); !r.Ok()) return Failed(fs, temp, r.error);
 
   if (options.keepBackup && fs.Exists(path)) {
-    FileReadResult current = fs.ReadFile(path);
-    bool good = current.Ok() && (!options.isGoodBackup || options.isGoodBackup(current.bytes));
+    bool good = options.currentKnownGood;
+    if (!good) {
+      FileReadResult current = fs.ReadFile(path);
+      good = current.Ok() && (!options.isGoodBackup || options.isGoodBackup(current.bytes));
+    }
     if (good) {
       if (FsResult r = RefreshBackup(fs, path); !r.Ok()) {
         return Failed(fs, temp, fmt::format("keeping {} as backup: {}", path.string(), r.error));

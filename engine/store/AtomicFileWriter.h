@@ -17,6 +17,9 @@ struct AtomicWriteOptions {
   // read) is replaced without touching the backup, so a good backup is never overwritten by a
   // broken file. Unset: any readable file is good.
   std::function<bool(std::string_view bytes)> isGoodBackup;
+  // The caller read the current main file whole or wrote it, and knows it good: it becomes the
+  // backup without being read (isGoodBackup is not asked).
+  bool currentKnownGood = false;
 };
 
 struct AtomicWriteResult {

@@ -67,7 +67,7 @@ FsResult SyncPath(const std::filesystem::path& path, int extraFlags, std::string
 
 }  // namespace
 
-FileReadResult RealFileSystem::ReadFile(const std::filesystem::path& path) {
+FileReadResult RealFileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
   FileReadResult out;
   FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY));
   if (!fd.Valid()) {
@@ -92,6 +92,13 @@ FileReadResult RealFileSystem::ReadFile(const std::filesystem::path& path) {
     }
     if (got == 0) break;
     out.bytes.append(buffer, static_cast<size_t>(got));
+    if (out.bytes.size() > maxBytes) {
+      out.status = FileReadStatus::Error;
+      out.tooLarge = true;
+      out.error = fmt::format("reading {}: larger than {} bytes", path.string(), maxBytes);
+      out.bytes.clear();
+      return out;
+    }
   }
   out.status = FileReadStatus::Ok;
   return out;

@@ -1,7 +1,9 @@
 #pragma once
 // The handful of file operations the stores are built from. The stores never touch the disk
 // directly, so tests can wrap this interface and make any single step fail.
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,9 @@ enum class FileReadStatus { Ok, Missing, Error };
 
 struct FileReadResult {
   FileReadStatus status = FileReadStatus::Error;
-  std::string bytes;  // the whole file when status is Ok
-  std::string error;  // why it failed, when status is Error
+  std::string bytes;      // the whole file when status is Ok
+  std::string error;      // why it failed, when status is Error
+  bool tooLarge = false;  // an Error: the file holds more than the reader's limit
 
   bool Ok() const { return status == FileReadStatus::Ok; }
 };
@@ -32,11 +35,15 @@ struct FsResult {
   }
 };
 
+inline constexpr std::size_t kNoReadLimit = std::numeric_limits<std::size_t>::max();
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  virtual FileReadResult ReadFile(const std::filesystem::path& path) = 0;
+  // The whole file, or an Error with `tooLarge` once it holds more than `maxBytes` (read no
+  // further, so a huge or endless file costs no more than the limit). Overrides repeat the default.
+  virtual FileReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoReadLimit) = 0;
   // Creates or truncates the file, then writes every byte. On failure the file may hold a prefix.
   virtual FsResult WriteFile(const std::filesystem::path& path, std::string_view bytes) = 0;
   // Forces the file's contents to the disk (fsync).
@@ -59,7 +66,7 @@ class FileSystem {
 // The operating system's file system through POSIX calls.
 class RealFileSystem final : public FileSystem {
  public:
-  FileReadResult ReadFile(const std::filesystem::path& path) override;
+  FileReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoReadLimit) override;
   FsResult WriteFile(const std::filesystem::path& path, std::string_view bytes) override;
   FsResult SyncFile(const std::filesystem::path& path) override;
   FsResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/content/FieldCodec.h"
+#include "engine/content/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/store/AtomicFileWriter.h"
 
@@ -37,9 +39,9 @@ std::optional<SaveValueType> TypeFromName(std::string_view name) {
 }
 
 // Turns one {"type", "value"} entry into a value, or says what is wrong with it.
-std::optional<SaveValue> ParseEntry(const nlohmann::json& entry, std::string& why) {
+std::optional<SaveValue> ParseEntry(nlohmann::json&& entry, std::string& why) {
   if (!entry.is_object()) {
-    why = fmt::format("is {}, not an object with \"type\" and \"value\"", entry.dump());
+    why = fmt::format("is {}, not an object with \"type\" and \"value\"", DescribeJson(entry));
     return std::nullopt;
   }
   auto typeField = entry.find("type");
@@ -51,10 +53,10 @@ std::optional<SaveValue> ParseEntry(const nlohmann::json& entry, std::string& wh
   std::optional<SaveValueType> type =
       typeField->is_string() ? TypeFromName(typeField->get<std::string>()) : std::nullopt;
   if (!type) {
-    why = fmt::format("has \"type\" {}, not one of int, float, bool, string, json", typeField->dump());
+    why = fmt::format("has \"type\" {}, not one of int, float, bool, string, json", DescribeJson(*typeField));
     return std::nullopt;
   }
-  const nlohmann::json& v = *valueField;
+  nlohmann::json& v = *valueField;
   switch (*type) {
     case SaveValueType::Int:
       // The parser keeps non-negative integers unsigned; above the signed range they do not fit.
@@ -75,20 +77,23 @@ std::optional<SaveValue> ParseEntry(const nlohmann::json& entry, std::string& wh
       if (v.is_string()) return SaveValue(v.get<std::string>());
       break;
     case SaveValueType::Json:
-      return SaveValue::Json(v);
+      // Moved out of the parsed document, which is dropped next: a copy would cost a save's
+      // whole record once more.
+      return SaveValue::Json(std::move(v));
   }
-  why = fmt::format("has \"value\" {}, which is not a {}", v.dump(), SaveValueTypeName(*type));
+  why = fmt::format("has \"value\" {}, which is not a {}", DescribeJson(v), SaveValueTypeName(*type));
   return std::nullopt;
 }
 
+// Within the save's limits: past them (or with a key named twice) the file is unreadable, so no
+// later walk of a value can go deeper than the limit.
 std::optional<Values> Parse(std::string_view bytes, std::string& why) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(bytes);
-  } catch (const nlohmann::json::exception& e) {
-    why = fmt::format("not valid JSON ({})", e.what());
+  JsonParse<nlohmann::json> parsed = ParseJson(bytes, kSaveJsonLimits);
+  if (!parsed.value) {
+    why = parsed.invalid ? fmt::format("not valid JSON ({})", parsed.error) : parsed.error;
     return std::nullopt;
   }
+  nlohmann::json& document = *parsed.value;
   if (!document.is_object()) {
     why = fmt::format("the top level is a {}, not an object", document.type_name());
     return std::nullopt;
@@ -96,7 +101,7 @@ std::optional<Values> Parse(std::string_view bytes, std::string& why) {
   Values values;
   for (auto& [key, entry] : document.items()) {
     std::string entryWhy;
-    std::optional<SaveValue> value = ParseEntry(entry, entryWhy);
+    std::optional<SaveValue> value = ParseEntry(std::move(entry), entryWhy);
     if (!value) {
       // One broken entry means the file was damaged or written by something else; trusting the
       // rest could mix old and new progress, so the whole file counts as unreadable.
@@ -110,10 +115,12 @@ std::optional<Values> Parse(std::string_view bytes, std::string& why) {
 
 ReadOutcome ReadSave(FileSystem& fs, const std::filesystem::path& path) {
   ReadOutcome out;
-  FileReadResult read = fs.ReadFile(path);
+  FileReadResult read = fs.ReadFile(path, kSaveJsonLimits.maxBytes);
   if (read.status == FileReadStatus::Missing) {
     out.missing = true;
     out.reason = "missing";
+  } else if (read.tooLarge) {
+    out.reason = fmt::format("larger than {}", DescribeByteCount(kSaveJsonLimits.maxBytes));
   } else if (!read.Ok()) {
     out.reason = read.error;
   } else {
@@ -169,7 +176,11 @@ std::optional<std::string> Serialize(const Values& values, std::string& why) {
       bytes += R"(:{"type":")";
       bytes += SaveValueTypeName(value.Type());
       bytes += R"(","value":)";
-      bytes += value.AsJson() ? value.AsJson()->dump() : ToJson(value).dump();
+      if (const std::string* text = value.AsJsonText()) {
+        bytes += *text;
+      } else {
+        bytes += value.AsJson() ? value.AsJson()->dump() : ToJson(value).dump();
+      }
       bytes += '}';
     }
   } catch (const nlohmann::json::exception& e) {
@@ -231,6 +242,7 @@ std::filesystem::path SaveFileStore::BackupPath() const { return AtomicBackupPat
 
 SaveFileStore::Status SaveFileStore::Open() {
   values_.clear();
+  mainKnownGood_ = false;
   if (!fs_.Exists(folder_)) {
     if (FsResult made = fs_.CreateDirectories(folder_); !made.Ok()) {
       Log::Errorf("save folder {} cannot be created: {}", folder_.string(), made.error);
@@ -241,6 +253,7 @@ SaveFileStore::Status SaveFileStore::Open() {
   if (main.values) {
     values_ = std::move(*main.values);
     status_ = Status::Loaded;
+    mainKnownGood_ = true;
     return status_;
   }
   ReadOutcome backup = ReadSave(fs_, BackupPath());
@@ -316,10 +329,22 @@ std::optional<std::string> SaveFileStore::LoadString(std::string_view key) const
 }
 
 std::optional<nlohmann::json> SaveFileStore::LoadJson(std::string_view key) const {
-  if (const SaveValue* v = Find(key, SaveValueType::Json)) {
-    if (const auto* found = v->AsJson()) return *found;
+  const SaveValue* v = Find(key, SaveValueType::Json);
+  if (!v) return std::nullopt;
+  if (const auto* found = v->AsJson()) return *found;
+  const std::string* text = v->AsJsonText();
+  if (!text) return std::nullopt;
+  JsonParse<nlohmann::json> parsed = ParseJson(*text, kSaveJsonLimits);
+  if (!parsed.value) {
+    // Our own writer's text: a failure here is a bug of ours, but the caller still gets none.
+    Log::Errorf("save file {}: key '{}' holds text that does not read back: {}", mainPath_.string(), key, parsed.error);
   }
-  return std::nullopt;
+  return std::move(parsed.value);
+}
+
+const SaveValue* SaveFileStore::Value(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
 }
 
 Result<void> SaveFileStore::CanWrite(std::string_view what) const {
@@ -348,9 +373,10 @@ Result<void> SaveFileStore::Commit(Values candidate, std::string_view what) {
   }
   AtomicWriteOptions options;
   options.keepBackup = true;
-  options.isGoodBackup = [this](std::string_view current) {
-    // What this store wrote last is known to be good; parsing it again would double a save's cost.
-    if (!lastWritten_.empty() && current == lastWritten_) return true;
+  // The main file this store read whole at Open or wrote itself is good: reading it back to
+  // check it again would add a read and a parse to every save.
+  options.currentKnownGood = mainKnownGood_;
+  options.isGoodBackup = [](std::string_view current) {
     std::string ignored;
     return Parse(current, ignored).has_value();
   };
@@ -358,7 +384,7 @@ Result<void> SaveFileStore::Commit(Values candidate, std::string_view what) {
   if (result.committed) {
     values_ = std::move(candidate);
     status_ = Status::Loaded;
-    lastWritten_ = std::move(*bytes);
+    mainKnownGood_ = true;
   }
   if (!result.Ok()) {
     if (result.committed) {
@@ -409,6 +435,7 @@ Result<void> SaveFileStore::DeleteFile() {
   }
   values_.clear();
   status_ = Status::Fresh;
+  mainKnownGood_ = false;
   return {};
 }
 
@@ -426,6 +453,7 @@ Result<std::filesystem::path> SaveFileStore::PreserveUnreadable(std::string_view
   Log::Infof("unreadable save file {} moved to {}; starting a new save", mainPath_.string(), moved.value().string());
   values_.clear();
   status_ = Status::Fresh;
+  mainKnownGood_ = false;
   return moved;
 }
 

@@ -2,7 +2,9 @@
 // The player's progress: typed values under text keys in one JSON file,
 //   { "gold": {"type": "int", "value": 120}, "record": {"type": "json", "value": {...}} }
 // Every change rewrites the whole file atomically and keeps the previous good file as
-// `<name>.bak`. Reading falls back to the backup when the main file is broken.
+// `<name>.bak`. Reading falls back to the backup when the main file is broken. A file is read
+// within kSaveJsonLimits (JsonLimits.h: 4 MB, 256 levels, no key twice in one object); past them
+// it is broken, and error lines show values as short excerpts only.
 //
 // A file that cannot be read is never deleted or overwritten by the store on its own: Open()
 // reports Unreadable and every write is REFUSED (logged, returns the reason) until the caller either
@@ -61,6 +63,9 @@ class SaveFileStore {
   std::optional<bool> LoadBool(std::string_view key) const;
   std::optional<std::string> LoadString(std::string_view key) const;
   std::optional<nlohmann::json> LoadJson(std::string_view key) const;
+  // The value under the key as the store holds it, or null; valid until the next Open or write.
+  // Reading a large document through it costs no copy.
+  const SaveValue* Value(std::string_view key) const;
 
   // Each write replaces the whole file in one atomic step; it succeeds when the file is on disk.
   // On failure (logged, and the line is the error) the store keeps the values the file holds,
@@ -94,7 +99,9 @@ class SaveFileStore {
   std::filesystem::path mainPath_;
   Status status_ = Status::NotOpened;
   Values values_;
-  std::string lastWritten_;  // the bytes of this store's last committed write
+  // The main file is the one Open read whole or the last write put there: it may become the
+  // backup without being read again.
+  bool mainKnownGood_ = false;
 };
 
 const char* SaveFileStatusName(SaveFileStore::Status status);

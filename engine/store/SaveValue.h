@@ -2,6 +2,7 @@
 // One typed value of the save file. The type travels with the value into the file, so a value
 // saved as an int never reads back as a float or a string.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -31,8 +32,16 @@ class SaveValue {
   SaveValue(std::string_view value) : value_(std::string(value)) {}
   SaveValue(std::string value) : value_(std::move(value)) {}
   static SaveValue Json(nlohmann::json document) { return SaveValue(JsonTag{}, std::move(document)); }
+  // A JSON document its owner has already written as compact text (as dump() would): the store
+  // writes the text as it is and parses it only when it is read back, so a large record costs no
+  // tree. The text must be one valid JSON value; that is the writer's promise, checked by its
+  // tests, not at every save.
+  static SaveValue JsonText(std::string text) { return SaveValue(JsonTextValue{std::move(text)}); }
 
-  SaveValueType Type() const { return static_cast<SaveValueType>(value_.index()); }
+  // A value made by JsonText is a Json.
+  SaveValueType Type() const {
+    return value_.index() == kJsonTextIndex ? SaveValueType::Json : static_cast<SaveValueType>(value_.index());
+  }
 
   // Each returns null when the value holds another type.
   const std::int64_t* AsInt() const { return std::get_if<std::int64_t>(&value_); }
@@ -40,15 +49,25 @@ class SaveValue {
   const bool* AsBool() const { return std::get_if<bool>(&value_); }
   const std::string* AsString() const { return std::get_if<std::string>(&value_); }
   const nlohmann::json* AsJson() const { return std::get_if<nlohmann::json>(&value_); }
+  const std::string* AsJsonText() const {
+    const auto* held = std::get_if<JsonTextValue>(&value_);
+    return held ? &held->text : nullptr;
+  }
 
   bool operator==(const SaveValue& other) const = default;
 
  private:
   struct JsonTag {};
+  struct JsonTextValue {
+    std::string text;
+    bool operator==(const JsonTextValue&) const = default;
+  };
   SaveValue(JsonTag, nlohmann::json document) : value_(std::move(document)) {}
+  explicit SaveValue(JsonTextValue text) : value_(std::move(text)) {}
 
-  // Alternatives in SaveValueType order.
-  std::variant<std::int64_t, double, bool, std::string, nlohmann::json> value_;
+  // Alternatives in SaveValueType order, then the Json written as text.
+  static constexpr std::size_t kJsonTextIndex = 5;
+  std::variant<std::int64_t, double, bool, std::string, nlohmann::json, JsonTextValue> value_;
 };
 
 }  // namespace Ember

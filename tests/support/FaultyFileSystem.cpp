@@ -67,14 +67,14 @@ FsResult FaultyFileSystem::Injected(FsOp op, const std::filesystem::path& path, 
   return FsResult::Failure(fmt::format("injected {} fault on {}", FsOpName(op), path.string()), fault.unsupported);
 }
 
-FileReadResult FaultyFileSystem::ReadFile(const std::filesystem::path& path) {
+FileReadResult FaultyFileSystem::ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
   if (const FsFault* f = Intercept(FsOp::Read, path)) {
     FileReadResult out;
     out.status = FileReadStatus::Error;
     out.error = Injected(FsOp::Read, path, *f).error;
     return out;
   }
-  return inner_.ReadFile(path);
+  return inner_.ReadFile(path, maxBytes);
 }
 
 FsResult FaultyFileSystem::WriteFile(const std::filesystem::path& path, std::string_view bytes) {

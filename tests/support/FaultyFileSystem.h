@@ -50,7 +50,7 @@ class FaultyFileSystem : public FileSystem {
   int CountCalls(FsOp op) const;
   int FaultsFired() const { return fired_; }
 
-  FileReadResult ReadFile(const std::filesystem::path& path) override;
+  FileReadResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes = kNoReadLimit) override;
   FsResult WriteFile(const std::filesystem::path& path, std::string_view bytes) override;
   FsResult SyncFile(const std::filesystem::path& path) override;
   FsResult Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

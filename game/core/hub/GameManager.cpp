@@ -89,10 +89,12 @@ void GameManager::GameLogIn() {
   PlayerData& data = Data();
   const GlobalData& config = DataManager::GlobalData();
 
-  data.Load();
+  data.Load(config, GameClock::Now());
   if (data.versionId != config.versionId) {
     Ember::Log::Infof("save version \"{}\" differs from \"{}\": the saved state starts over", data.versionId,
                       config.versionId);
+    // The new player's saves would replace the only copy of the old progress, and then its backup.
+    SaveManager::KeepAsideBeforeReset("v" + data.versionId);
     data.Reset();
   }
   enableGreenScreen = data.enabledGreenScreen;  // the camera is set when a level applies it

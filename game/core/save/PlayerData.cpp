@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/save/DataManager.h"
+#include "game/core/save/SaveRanges.h"
 #include "game/core/save/SaveRecordFields.h"
 
 namespace Vesmark {
@@ -18,8 +19,9 @@ using SaveFields::CopyToRecord;
 SM::SavePlayerWeaponData ToSave(const PlayerWeaponData& w, bool keepEmptyList) {
   SM::SavePlayerWeaponData s;
   CopyToRecord(w, s);
-  // An empty vehicle slot has no upgrade list at all; every real weapon has one, even if empty.
-  if (keepEmptyList || w.weaponID >= 1) s.upgradeItemLvList = w.upgradeItemLvList;
+  // An empty vehicle slot has no upgrade list at all, nor a mounted weapon loaded without one;
+  // every other weapon has one, even if empty.
+  if (keepEmptyList || (w.weaponID >= 1 && !w.savedWithoutUpgradeList)) s.upgradeItemLvList = w.upgradeItemLvList;
   return s;
 }
 
@@ -54,6 +56,8 @@ PlayerWeaponData RebuildWeapon(const SM::SavePlayerWeaponData& s, const GlobalDa
     for (std::size_t k = 0; k < lines.size(); ++k) {
       w.upgradeItemLvList.push_back({lines[k].upgradeItemType, k < saved.size() ? saved[k].upgradeItemLv : 1});
     }
+  } else {
+    w.savedWithoutUpgradeList = true;
   }
   return w;
 }
@@ -117,7 +121,13 @@ std::vector<Live> LoadWarehouse(const std::vector<Saved>& saved, int Saved::*id,
   out.reserve(saved.size());
   for (std::size_t i = 0; i < saved.size(); ++i) {
     const int value = saved[i].*id;
-    if (value < 1) break;
+    if (value < 1) {
+      const std::filesystem::path file = SaveManager::FilePath();
+      Ember::Log::Warningf("{}: {}[{}]: {} id {} ends the list; the {} record(s) from it on are dropped",
+                           file.empty() ? std::string("saved record") : "save file " + file.string(), listName, i, kind,
+                           value, saved.size() - i);
+      break;
+    }
     if (!InCatalogue(value, catalogueSize)) {
       LogBadID(fmt::format("{}[{}]", listName, i), kind, value, catalogueSize, "the record is dropped");
       continue;
@@ -275,14 +285,18 @@ Ember::Result<void> PlayerData::Save() const { return SaveManager::SaveAll(ToSav
 
 void PlayerData::Load() { Load(DataManager::GlobalData()); }
 
-void PlayerData::Load(const GlobalData& config) {
-  goldCoin = SaveManager::LoadGoldCoin();
-  developPoint = SaveManager::LoadDevelopPoint();
+void PlayerData::Load(const GlobalData& config) { Load(config, Ember::SystemClock().Now()); }
+
+void PlayerData::Load(const GlobalData& config, const Ember::DateTime& now) {
+  const std::string file = SaveManager::FilePath().string();
+  goldCoin = RepairedCurrency(SaveManager::LoadGoldCoin(), SaveManager::kGoldCoinKey, file);
+  developPoint = RepairedCurrency(SaveManager::LoadDevelopPoint(), SaveManager::kDevelopPointKey, file);
   std::optional<SaveManager::SaveData> record = SaveManager::LoadGameData();
   if (!record) {
     Reset(config);  // gold becomes 0; the development points just read stay
     return;
   }
+  RepairSavedRanges(*record, config, now, file);
   FromSaveData(*record, config);
 }
 

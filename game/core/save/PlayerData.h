@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Result.h"
 #include "game/core/config/DailyShopItem.h"
 #include "game/core/config/DollarShopItem.h"
@@ -76,9 +77,12 @@ struct PlayerData {
   // Writes the state and both currencies in one replacement of the save file; fails, saying
   // why, when it did not reach the disk.
   Ember::Result<void> Save() const;
-  // Replaces the state by the saved one, or resets it when the file has no record.
+  // Replaces the state by the saved one, or resets it when the file has no record. The saved
+  // numbers are first repaired into their ranges (SaveRanges.h), the stamps against `now` (the
+  // system's clock when not given).
   void Load();
   void Load(const GlobalData& config);
+  void Load(const GlobalData& config, const Ember::DateTime& now);
   // Deletes the save file (the state in memory stays).
   Ember::Result<void> DeleteGameData();
 

@@ -19,6 +19,9 @@ struct PlayerWeaponData {
   int weaponID = 0;                        // 1-based; 0 marks an empty weapon slot of a vehicle
   const WeaponData* weaponData = nullptr;  // allWeaponList[weaponID - 1]; none for an empty slot
   std::vector<WeaponUpgradeItem> upgradeItemLvList;
+  // The saved record had no upgrade list at all (a mounted weapon may be saved so): the lines stay
+  // empty and the next save writes none again, rather than a list a later load would fill.
+  bool savedWithoutUpgradeList = false;
   int weaponStarLv = 0;
 
   // Rolled once per copy. `fireIntervalRandom` is kept and saved but no formula uses it.

@@ -1,6 +1,7 @@
 #include "game/core/save/SaveManager.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <cassert>
 #include <limits>
@@ -14,10 +15,29 @@ namespace {
 
 constexpr const char* kNotMovedAside = "the unreadable save could not be moved aside";
 
-// Whether the store holds a save this game can read: each of the three keys is either absent or
-// of its type, the record passes the schema and the currencies fit an int. The record, when there
-// is one; otherwise what is wrong.
-Ember::Result<std::optional<SaveManager::SaveData>> ReadableContents(const Ember::SaveFileStore& store) {
+// The file's format version: 1 without the key (files written before it existed).
+Ember::Result<int> FormatVersionOf(const Ember::SaveFileStore& store) {
+  if (!store.Exists(SaveManager::kFormatVersionKey)) return 1;
+  const std::optional<std::int64_t> version = store.LoadInt(SaveManager::kFormatVersionKey);
+  if (!version || *version < 1) {
+    return Ember::Error{fmt::format("key '{}' is not a format version", SaveManager::kFormatVersionKey)};
+  }
+  if (*version > SaveManager::kFormatVersion) {
+    // A later build's layout: reading it as ours could drop or misread what that build added.
+    return Ember::Error{
+        fmt::format("format version {} is newer than this build's {}", *version, SaveManager::kFormatVersion)};
+  }
+  return static_cast<int>(*version);
+}
+
+// Whether the store holds a save this game can read: a format version it knows, the currencies
+// absent or ints that fit an int, and a record that passes the schema. A file without a record
+// holds no progress of a player (only a first run cut short between its gold and its first record
+// leaves one), so it is unreadable too: starting over on it would replace whatever it was. The
+// record; otherwise what is wrong.
+Ember::Result<SaveManager::SaveData> ReadableContents(const Ember::SaveFileStore& store) {
+  Ember::Result<int> version = FormatVersionOf(store);
+  if (!version) return Ember::Error{version.error()};
   for (const char* key : {SaveManager::kGoldCoinKey, SaveManager::kDevelopPointKey}) {
     if (!store.Exists(key)) continue;
     if (store.TypeOf(key) != Ember::SaveValueType::Int) return Ember::Error{fmt::format("key '{}' is not an int", key)};
@@ -26,13 +46,20 @@ Ember::Result<std::optional<SaveManager::SaveData>> ReadableContents(const Ember
       return Ember::Error{fmt::format("key '{}' holds {}, outside the int range", key, value)};
     }
   }
-  if (!store.Exists(SaveManager::kGameDataKey)) return std::optional<SaveManager::SaveData>();
-  if (store.TypeOf(SaveManager::kGameDataKey) != Ember::SaveValueType::Json) {
-    return Ember::Error{fmt::format("key '{}' is not a record", SaveManager::kGameDataKey)};
-  }
-  Ember::Result<SaveManager::SaveData> record = SaveDataFromJson(*store.LoadJson(SaveManager::kGameDataKey));
+  const Ember::SaveValue* held = store.Value(SaveManager::kGameDataKey);
+  if (!held) return Ember::Error{fmt::format("there is no '{}' record", SaveManager::kGameDataKey)};
+  // What Open read is a document; reading it in place costs no copy of the record.
+  const nlohmann::json* document = held->AsJson();
+  if (!document) return Ember::Error{fmt::format("key '{}' is not a record", SaveManager::kGameDataKey)};
+  std::vector<std::string> defaulted;
+  Ember::Result<SaveManager::SaveData> record = SaveDataFromJson(*document, version.value(), &defaulted);
   if (!record) return Ember::Error{fmt::format("key '{}': {}", SaveManager::kGameDataKey, record.error())};
-  return std::optional<SaveManager::SaveData>(std::move(record).value());
+  if (!defaulted.empty()) {
+    Ember::Log::Warningf("save file {}: format version {} has no {}; {} the new player's value",
+                         store.MainPath().string(), version.value(), fmt::join(defaulted, ", "),
+                         defaulted.size() == 1 ? "it takes" : "they take");
+  }
+  return record;
 }
 
 Ember::Error LoggedError(std::string line) {
@@ -94,7 +121,7 @@ SaveManager::OpenResult SaveManager::Recover() {
     return result;
   }
 
-  Ember::Result<std::optional<SaveData>> contents = ReadableContents(store_);
+  Ember::Result<SaveData> contents = ReadableContents(store_);
   if (contents) {
     record_ = std::move(contents).value();
     if (status == Status::Loaded) {
@@ -129,7 +156,7 @@ SaveManager::OpenResult SaveManager::Recover() {
     Ember::SaveFileStore backupStore(fs_, folder_, store_.BackupPath().filename().string());
     const Status backupStatus = backupStore.Open();
     backupWhy = backupStatus == Status::Fresh ? "missing" : "not a readable save";
-    Ember::Result<std::optional<SaveData>> backupContents =
+    Ember::Result<SaveData> backupContents =
         backupStatus == Status::Loaded ? ReadableContents(backupStore) : Ember::Error{backupWhy};
     if (!backupContents && backupStatus == Status::Loaded) backupWhy = backupContents.error();
     if (backupContents) {
@@ -193,9 +220,9 @@ Ember::Result<Ember::SaveFileStore*> SaveManager::WritableStore(std::string_view
   return &current_->store_;
 }
 
-void SaveManager::RememberRecord(const Ember::Result<void>& saved, const SaveData& record) {
+void SaveManager::RememberRecord(const Ember::Result<void>& saved, SaveData record) {
   if (saved) {
-    record_ = record;
+    record_ = std::move(record);
     return;
   }
   // A failed write may still have replaced the file (only its folder flush failed): the store
@@ -206,32 +233,101 @@ void SaveManager::RememberRecord(const Ember::Result<void>& saved, const SaveDat
   }
 }
 
-Ember::Result<void> SaveManager::SaveGameData(const SaveData& record) {
-  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game data");
+namespace {
+
+// The record's text for the store, or the refusal naming what cannot be written, logged.
+Ember::Result<Ember::SaveValue> RecordValue(const SaveManager::SaveData& record, std::string_view what) {
+  Ember::Result<std::string> text = SaveDataToJsonText(record);
+  if (!text) {
+    return LoggedError(
+        fmt::format("save file {}: {} refused: {}", SaveManager::FilePath().string(), what, text.error()));
+  }
+  return Ember::SaveValue::JsonText(std::move(text).value());
+}
+
+}  // namespace
+
+Ember::Result<void> SaveManager::SaveGameData(SaveData record) {
+  constexpr std::string_view kWhat = "saving the game data";
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore(kWhat);
   if (!store) return Ember::Error{store.error()};
-  Ember::Result<void> saved = store.value()->Save(kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record)));
-  current_->RememberRecord(saved, record);
+  Ember::Result<Ember::SaveValue> value = RecordValue(record, kWhat);
+  if (!value) return Ember::Error{value.error()};
+  std::vector<Ember::SaveEntry> entries;
+  entries.reserve(2);
+  entries.push_back({kFormatVersionKey, kFormatVersion});
+  entries.push_back({kGameDataKey, std::move(value).value()});
+  Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
+  current_->RememberRecord(saved, std::move(record));
   return saved;
 }
 
 Ember::Result<void> SaveManager::SaveCurrency(int coin, int develop) {
   Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the currencies");
   if (!store) return Ember::Error{store.error()};
-  return store.value()->SaveMany({{kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
+  return store.value()->SaveMany(
+      {{kFormatVersionKey, kFormatVersion}, {kGoldCoinKey, coin}, {kDevelopPointKey, develop}});
 }
 
-Ember::Result<void> SaveManager::SaveAll(const SaveData& record, int coin, int develop) {
-  Ember::Result<Ember::SaveFileStore*> store = WritableStore("saving the game");
+Ember::Result<void> SaveManager::SaveAll(SaveData record, int coin, int develop) {
+  constexpr std::string_view kWhat = "saving the game";
+  Ember::Result<Ember::SaveFileStore*> store = WritableStore(kWhat);
   if (!store) return Ember::Error{store.error()};
-  // Built by moves: a braced list would copy the record once more.
+  Ember::Result<Ember::SaveValue> value = RecordValue(record, kWhat);
+  if (!value) return Ember::Error{value.error()};
+  // Built by moves: a braced list would copy the record's text once more.
   std::vector<Ember::SaveEntry> entries;
-  entries.reserve(3);
+  entries.reserve(4);
+  entries.push_back({kFormatVersionKey, kFormatVersion});
   entries.push_back({kGoldCoinKey, coin});
   entries.push_back({kDevelopPointKey, develop});
-  entries.push_back({kGameDataKey, Ember::SaveValue::Json(SaveDataToJson(record))});
+  entries.push_back({kGameDataKey, std::move(value).value()});
   Ember::Result<void> saved = store.value()->SaveMany(std::move(entries));
-  current_->RememberRecord(saved, record);
+  current_->RememberRecord(saved, std::move(record));
   return saved;
+}
+
+namespace {
+
+// A name part the folder can hold and the store's own names cannot collide with.
+std::string PlainLabel(std::string_view reason) {
+  constexpr std::size_t kMaxLength = 40;
+  std::string label;
+  for (char c : reason.substr(0, kMaxLength)) {
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+    label += plain ? c : '_';
+  }
+  // "." and ".." would name folders; a leading dot hides nothing here but reads as one.
+  if (label.empty() || label.find_first_not_of('.') == std::string::npos) label = "reset";
+  return label;
+}
+
+}  // namespace
+
+Ember::Result<std::filesystem::path> SaveManager::KeepAsideBeforeReset(std::string_view reason) {
+  if (!current_) return Ember::Error{"keeping the save aside refused: no save file is open"};
+  SaveManager& self = *current_;
+  const std::filesystem::path main = self.store_.MainPath();
+  if (!self.writable_) {
+    // Nothing of this run reaches the disk, so the file needs no keeping.
+    return Ember::Error{fmt::format("save file {}: not kept aside, {}", main.string(), self.writable_.error())};
+  }
+  if (!self.fs_.Exists(main) && !self.fs_.Exists(self.store_.BackupPath())) {
+    return Ember::Error{fmt::format("save file {}: nothing to keep aside", main.string())};
+  }
+  Ember::Result<std::filesystem::path> moved =
+      Ember::MoveSaveFilesAside(self.fs_, main, PlainLabel(reason), Ember::AsideFiles::MainAndBackup);
+  if (!moved) {
+    self.writable_ = Ember::Error{"the save could not be kept aside before its state was reset"};
+    return LoggedError(fmt::format(
+        "save file {}: cannot keep it aside before the reset ({}); nothing of this run is saved, so it stays as it is",
+        main.string(), moved.error()));
+  }
+  self.store_.Open();  // the names are free now: the store starts empty
+  self.record_.reset();
+  Ember::Log::Infof("save file {} kept as {} before its state was reset", main.string(), moved.value().string());
+  return moved;
 }
 
 void SaveManager::KeepUntouched(std::string why) {

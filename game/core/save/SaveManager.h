@@ -147,6 +147,11 @@ class SaveManager {
   static constexpr const char* kGameDataKey = "GameData";
   static constexpr const char* kGoldCoinKey = "GoldCoin";
   static constexpr const char* kDevelopPointKey = "DevelopPoint";
+  // The file's layout: written with every save. A file without it is version 1 (the layout before
+  // the key existed). Raise it when the layout changes; a file of a later version than the build
+  // knows is unreadable, never half read.
+  static constexpr const char* kFormatVersionKey = "FormatVersion";
+  static constexpr int kFormatVersion = 2;
   static constexpr const char* kFileName = "save.json";
   static constexpr const char* kUnreadableSuffix = "unreadable";
 
@@ -181,13 +186,24 @@ class SaveManager {
 
   // Each write succeeds when it reached the disk; a failure is logged and its line is the error,
   // and the file keeps its previous contents. Without an open file they refuse.
-  static Ember::Result<void> SaveGameData(const SaveData& record);
+  // The record is taken by value: it is kept as what the file holds, so a caller done with it
+  // moves it in.
+  static Ember::Result<void> SaveGameData(SaveData record);
   // "GoldCoin" then "DevelopPoint", in one replacement.
   static Ember::Result<void> SaveCurrency(int coin, int develop);
   // The record and both currencies in one replacement.
-  static Ember::Result<void> SaveAll(const SaveData& record, int coin, int develop);
+  static Ember::Result<void> SaveAll(SaveData record, int coin, int develop);
   // Removes the save and its backup (not files kept aside).
   static Ember::Result<void> DeleteGameData();
+  // Before a returning player's saved state is replaced by a new player's (the version reset of
+  // the log-in): keeps the file and its backup aside as `<name>.<label>` and `<name>.bak.<label>`
+  // ("-2", "-3"... when taken, so an earlier kept pair is never replaced), where the label is
+  // `reason` with anything but letters, digits, '.', '-' and '_' made '_' (it may come from the
+  // file). The store then starts empty, so no save of the new state becomes the old one's backup.
+  // Returns where the file went; an error, logged, when they cannot be moved: every later write
+  // of the run is then refused, so the reset state never replaces them. Nothing is moved when
+  // writes are already refused (the file stays as it is) or no file is there.
+  static Ember::Result<std::filesystem::path> KeepAsideBeforeReset(std::string_view reason);
   // Leaves the file as it is for the rest of this run: every later write is refused, the refusal
   // naming `why`. For a run that must not touch a save it cannot judge.
   static void KeepUntouched(std::string why);
@@ -205,7 +221,7 @@ class SaveManager {
   // The open store when writes are allowed; otherwise the refusal naming `what`, logged.
   static Ember::Result<Ember::SaveFileStore*> WritableStore(std::string_view what);
   // Keeps the record the file now holds for LoadGameData.
-  void RememberRecord(const Ember::Result<void>& saved, const SaveData& record);
+  void RememberRecord(const Ember::Result<void>& saved, SaveData record);
 
   static inline SaveManager* current_ = nullptr;
 

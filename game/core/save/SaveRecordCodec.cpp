@@ -2,14 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/content/FieldCodec.h"
 #include "game/core/save/SaveRecordFields.h"
 
 namespace Vesmark {
@@ -21,43 +26,101 @@ using SaveFields::Record;
 
 // --- writing ---
 
-json ToJson(std::int16_t v) { return v; }
-json ToJson(int v) { return v; }
-// Through double: the text form of a double round-trips, and every float is a double exactly.
-json ToJson(float v) { return static_cast<double>(v); }
-json ToJson(bool v) { return v; }
-json ToJson(const std::string& v) { return v; }
-template <NamedEnum E>
-json ToJson(E v) {
-  return ToInt(v);
-}
-template <typename T>
-json ToJson(const std::vector<T>& list);
-template <typename T>
-json ToJson(const std::optional<T>& v);
-template <Record R>
-json ToJson(const R& record);
+// Straight into the file's text, byte for byte what dump() of the same document gives (the
+// golden file pins it): building the document first cost a late-game save about as much as all
+// the rest of it, once to make and once to free.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out) {}
 
-template <typename T>
-json ToJson(const std::vector<T>& list) {
-  json array = json::array();
-  array.get_ref<json::array_t&>().reserve(list.size());
-  for (const auto& item : list) array.push_back(ToJson(static_cast<const T&>(item)));
-  return array;
-}
+  // Set at the first value JSON cannot hold; the text is then not used.
+  std::string problem;
+  const char* field = "";  // the top-level field being written, for the problem's line
 
-template <typename T>
-json ToJson(const std::optional<T>& v) {
-  return v ? ToJson(*v) : json(nullptr);
-}
+  void Write(std::int16_t v) { Integer(v); }
+  void Write(int v) { Integer(v); }
+  void Write(bool v) { out_ += v ? "true" : "false"; }
+  void Write(float v) {
+    // Through double, as the reader takes it back: every float is a double exactly.
+    const auto d = static_cast<double>(v);
+    if (!std::isfinite(d)) {
+      if (problem.empty()) problem = fmt::format("{}: holds {}, which a JSON file cannot store", field, v);
+      out_ += '0';
+      return;
+    }
+    std::array<char, 64> buffer{};
+    // The library's own number form, so the bytes match its dump().
+    char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), d);
+    out_.append(buffer.data(), end);
+  }
+  void Write(const std::string& v) {
+    try {
+      out_ += json(v).dump();
+    } catch (const json::exception&) {
+      if (problem.empty()) problem = fmt::format("{}: holds a text that is not UTF-8", field);
+      out_ += "\"\"";
+    }
+  }
+  template <NamedEnum E>
+  void Write(E v) {
+    Integer(ToInt(v));
+  }
+  template <typename T>
+  void Write(const std::vector<T>& list) {
+    out_ += '[';
+    bool first = true;
+    for (const auto& item : list) {
+      if (!first) out_ += ',';
+      first = false;
+      Write(static_cast<const T&>(item));  // a vector<bool> item is a proxy
+    }
+    out_ += ']';
+  }
+  template <typename T>
+  void Write(const std::optional<T>& v) {
+    if (v) {
+      Write(*v);
+    } else {
+      out_ += "null";
+    }
+  }
+  // A nested record: an array of its fields in declaration order.
+  template <Record R>
+  void Write(const R& record) {
+    out_ += '[';
+    bool first = true;
+    SaveFields::ForEach<R>([&](const auto& f) {
+      if (!first) out_ += ',';
+      first = false;
+      Write(record.*f.saved);
+    });
+    out_ += ']';
+  }
 
-// A nested record: an array of its fields in declaration order.
-template <Record R>
-json ToJson(const R& record) {
-  json out = json::array();
-  out.get_ref<json::array_t&>().reserve(SaveFields::kFieldCount<R>);
-  SaveFields::ForEach<R>([&](const auto& field) { out.push_back(ToJson(record.*field.saved)); });
-  return out;
+ private:
+  template <std::integral I>
+  void Integer(I v) {
+    std::array<char, 24> buffer{};
+    auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+    out_.append(buffer.data(), end);
+  }
+
+  std::string& out_;
+};
+
+// The top-level fields in the order of their names, as an object of the library's writes them.
+const std::array<std::size_t, SaveFields::kFieldCount<SaveManager::SaveData>>& FieldsByName() {
+  static const auto order = [] {
+    std::array<const char*, SaveFields::kFieldCount<SaveManager::SaveData>> names{};
+    std::size_t i = 0;
+    SaveFields::ForEach<SaveManager::SaveData>([&](const auto& f) { names[i++] = f.name; });
+    std::array<std::size_t, names.size()> sorted{};
+    for (std::size_t k = 0; k < sorted.size(); ++k) sorted[k] = k;
+    std::sort(sorted.begin(), sorted.end(),
+              [&names](std::size_t a, std::size_t b) { return std::string_view(names[a]) < names[b]; });
+    return sorted;
+  }();
+  return order;
 }
 
 // --- reading ---
@@ -87,15 +150,8 @@ struct Where {
   }
 };
 
-std::string Shown(const json& v) {
-  std::string text = v.dump();
-  constexpr std::size_t kMax = 60;
-  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-  return text;
-}
-
 bool Fail(Problem& p, const Where& at, std::string_view expected, const json& found) {
-  if (!p.Failed()) p.why = fmt::format("{}: expected {}, found {}", at.Text(), expected, Shown(found));
+  if (!p.Failed()) p.why = fmt::format("{}: expected {}, found {}", at.Text(), expected, Ember::DescribeJson(found));
   return false;
 }
 
@@ -200,14 +256,43 @@ bool Read(const json& v, const Where& at, R& out, Problem& p) {
 
 }  // namespace
 
-json SaveDataToJson(const SaveManager::SaveData& record) {
-  // The top-level record: an object by field name.
-  json out = json::object();
-  SaveFields::ForEach<SaveManager::SaveData>([&](const auto& field) { out[field.name] = ToJson(record.*field.saved); });
+Ember::Result<std::string> SaveDataToJsonText(const SaveManager::SaveData& record) {
+  constexpr std::size_t kCount = SaveFields::kFieldCount<SaveManager::SaveData>;
+  // Each field's text in declaration order, joined in name order; kept between saves so a save
+  // reuses their room.
+  thread_local std::array<std::string, kCount> parts;
+  std::array<const char*, kCount> names{};
+  std::string problem;
+  std::size_t i = 0;
+  SaveFields::ForEach<SaveManager::SaveData>([&](const auto& f) {
+    names[i] = f.name;
+    std::string& part = parts[i++];
+    part.clear();
+    TextWriter writer(part);
+    writer.field = f.name;
+    writer.Write(record.*f.saved);
+    if (problem.empty()) problem = std::move(writer.problem);
+  });
+  if (!problem.empty()) return Ember::Error{std::move(problem)};
+
+  std::size_t size = 2;
+  for (std::size_t k = 0; k < kCount; ++k) size += parts[k].size() + std::strlen(names[k]) + 4;
+  std::string out;
+  out.reserve(size);
+  out += '{';
+  for (std::size_t k : FieldsByName()) {
+    if (out.size() > 1) out += ',';
+    out += '"';
+    out += names[k];  // our own names: nothing to escape
+    out += "\":";
+    out += parts[k];
+  }
+  out += '}';
   return out;
 }
 
-Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document) {
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document, int formatVersion,
+                                                      std::vector<std::string>* defaulted) {
   Problem p;
   if (!document.is_object()) {
     Fail(p, Where{nullptr, "GameData"}, "an object", document);
@@ -218,6 +303,11 @@ Ember::Result<SaveManager::SaveData> SaveDataFromJson(const json& document) {
     if (p.Failed()) return;
     auto it = document.find(field.name);
     if (it == document.end()) {
+      // An earlier build did not write a field added since: the new player's value stands in.
+      if (formatVersion < SaveManager::kFormatVersion) {
+        if (defaulted) defaulted->push_back(field.name);
+        return;
+      }
       p.why = fmt::format("{}: missing", field.name);
       return;
     }

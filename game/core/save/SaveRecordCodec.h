@@ -16,16 +16,29 @@
 // fields than it has. Unknown top-level fields are ignored. A rejected record counts as an
 // unreadable save: taking part of it could mix progress from different moments.
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "game/core/save/SaveManager.h"
 
 namespace Vesmark {
 
-nlohmann::json SaveDataToJson(const SaveManager::SaveData& record);
+// The record as compact JSON text, the top-level fields in name order, byte for byte what
+// dump() of the same document writes; an error naming the field when a value cannot be stored
+// (a float that is not finite, a text that is not UTF-8), so no file is ever written that its
+// reader would refuse.
+Ember::Result<std::string> SaveDataToJsonText(const SaveManager::SaveData& record);
 
 // The record, or an error naming the field path and what is wrong with it, for example
 // "playerVehicleList[2].equipWeaponList[0].weaponID: expected an integer, found \"7\"".
-Ember::Result<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document);
+// A record of an earlier format version (`formatVersion` below SaveManager::kFormatVersion) may
+// lack top-level fields: each takes its SaveData default and its name is added to `defaulted`.
+// In a record of this build's version a missing field is an error, as is a nested record of any
+// version with fewer fields than its list (a field added to a nested record needs a reader of
+// the older layout).
+Ember::Result<SaveManager::SaveData> SaveDataFromJson(const nlohmann::json& document,
+                                                      int formatVersion = SaveManager::kFormatVersion,
+                                                      std::vector<std::string>* defaulted = nullptr);
 
 }  // namespace Vesmark

@@ -502,3 +502,103 @@ TEST_F(SaveFileStoreUnreadable, MoveSaveFilesAsideSaysWhyItMovedNothing) {
 
 }  // namespace
 }  // namespace Ember
+
+namespace Ember {
+namespace {
+
+class SaveFileStoreLimits : public SaveStoreFixture {};
+
+// Files no save of ours looks like, each past one of the reader's limits: every one is broken
+// (the backup is used), with one short line saying why.
+TEST_F(SaveFileStoreLimits, AFilePastALimitIsBrokenAndTheLineSaysWhichShortly) {
+  const std::string deep = std::string(75'000, '[') + std::string(75'000, ']');
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {.name = "nested 75,000 levels",
+       .bytes = R"({"gold":{"type":"json","value":)" + deep + "}}",
+       .reason = "nested deeper than 256 levels"},
+      {.name = "larger than the size limit",
+       .bytes = R"({"gold":{"type":"string","value":")" + std::string(5u << 20, 'x') + "\"}}",
+       .reason = "larger than 4 MB"},
+      {.name = "a key twice: the second would win silently",
+       .bytes = R"({"gold":{"type":"int","value":5},"gold":{"type":"int","value":-5}})",
+       .reason = "the key \"gold\" appears twice in one object"},
+      {.name = "a key twice inside a value",
+       .bytes = R"({"gold":{"type":"int","value":5,"value":-5}})",
+       .reason = "the key \"value\" appears twice in one object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    WriteBytes(BackupPath(), R"({"gold":{"type":"int","value":1}})");
+    WriteBytes(MainPath(), c.bytes);
+    LogCapture log;
+    SaveFileStore store = OpenStore();
+    EXPECT_EQ(store.GetStatus(), Status::LoadedFromBackup);
+    EXPECT_EQ(store.LoadInt("gold"), 1);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string line = log.Lines().at(0).text;
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_LT(line.size(), 400u) << "no value is dumped whole";
+  }
+}
+
+TEST_F(SaveFileStoreLimits, ATypeMismatchShowsOnlyAnExcerptOfTheValue) {
+  std::filesystem::create_directories(Folder());
+  WriteBytes(MainPath(), R"({"gold":{"type":"int","value":")" + std::string(100'000, 'y') + "\"}}");
+  LogCapture log;
+  SaveFileStore store = OpenStore();
+  EXPECT_EQ(store.GetStatus(), Status::Unreadable);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_LT(log.Lines().at(0).text.size(), 400u);
+}
+
+// A save replaces the file it read or wrote itself without reading it back; a file it has not
+// read whole (the main file was broken and the backup is in use) is still checked first.
+TEST_F(SaveFileStoreLimits, ASaveReadsNoFileItAlreadyKnows) {
+  {
+    SaveFileStore store = OpenStore();
+    ASSERT_TRUE(store.Save("gold", 1));
+    faulty_.ClearCalls();
+    ASSERT_TRUE(store.Save("gold", 2));
+    ASSERT_TRUE(store.Save("gold", 3));
+    EXPECT_EQ(faulty_.CountCalls(FsOp::Read), 0);
+    EXPECT_NE(ReadBytes(BackupPath()).find("2"), std::string::npos) << "the previous file is still the backup";
+  }
+  SaveFileStore reopened = OpenStore();
+  faulty_.ClearCalls();
+  ASSERT_TRUE(reopened.Save("gold", 4));
+  EXPECT_EQ(faulty_.CountCalls(FsOp::Read), 0) << "the file Open read whole";
+  EXPECT_NE(ReadBytes(BackupPath()).find("3"), std::string::npos);
+
+  WriteBytes(MainPath(), "{broken");
+  SaveFileStore fallback = OpenStore();
+  ASSERT_EQ(fallback.GetStatus(), Status::LoadedFromBackup);
+  faulty_.ClearCalls();
+  ASSERT_TRUE(fallback.Save("gold", 5));
+  EXPECT_EQ(faulty_.CountCalls(FsOp::Read), 1) << "the broken main file is checked before it could be the backup";
+  EXPECT_EQ(fallback.LoadInt("gold"), 5);
+  EXPECT_NE(ReadBytes(BackupPath()).find("3"), std::string::npos) << "the broken file did not become the backup";
+}
+
+TEST_F(SaveFileStoreLimits, JsonGivenAsTextIsWrittenAsItIsAndReadBackAsJson) {
+  SaveFileStore store = OpenStore();
+  const std::string text = R"({"a":[1,2.5,"装甲"],"b":null})";
+  ASSERT_TRUE(store.Save("record", SaveValue::JsonText(text)));
+  EXPECT_EQ(store.TypeOf("record"), SaveValueType::Json);
+  EXPECT_EQ(store.LoadJson("record"), nlohmann::json::parse(text));
+  EXPECT_NE(ReadBytes(MainPath()).find(R"("record":{"type":"json","value":)" + text + "}"), std::string::npos);
+
+  SaveFileStore reopened = OpenStore();
+  ASSERT_NE(reopened.Value("record"), nullptr);
+  ASSERT_NE(reopened.Value("record")->AsJson(), nullptr) << "read from the file as a document";
+  EXPECT_EQ(*reopened.Value("record")->AsJson(), nlohmann::json::parse(text));
+  EXPECT_EQ(reopened.Value("missing"), nullptr);
+}
+
+}  // namespace
+}  // namespace Ember

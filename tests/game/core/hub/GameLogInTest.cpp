@@ -205,6 +205,63 @@ TEST_F(StartupTest, AMissingTutorialChildIsNamedAndCountsAsTheGuideOff) {
   EXPECT_TRUE(hub->IsStartRecordTime());
 }
 
+// The version reset replaces a returning player's state; their file and its backup are kept
+// under the version they were saved with, and nothing of the new player's lands on them.
+class VersionReset : public StartupTest {
+ protected:
+  // A returning player's file of version `version`, saved twice so it has a backup.
+  void WriteOldSave(const std::string& version) {
+    WriteReturningSave(S::解锁挂机, kFirst, kLast);
+    LivePlayerData().Load();
+    LivePlayerData().versionId = version;
+    ASSERT_TRUE(LivePlayerData().Save());
+    LivePlayerData().goldCoin = 5000;
+    ASSERT_TRUE(LivePlayerData().Save());
+    LivePlayerData() = PlayerData{};
+    oldMain = ReadBytes(Main());
+    oldBackup = ReadBytes(Backup());
+    ASSERT_NE(oldBackup, "<missing>");
+  }
+  std::filesystem::path Main() const { return dir / SaveManager::kFileName; }
+  std::filesystem::path Backup() const { return dir / (std::string(SaveManager::kFileName) + ".bak"); }
+
+  std::string oldMain;
+  std::string oldBackup;
+};
+
+TEST_F(VersionReset, KeepsTheOldFileAndItsBackupUnderTheirVersionBesideTheNewPlayersSave) {
+  WriteOldSave("0.9");
+  MakeHub();
+  EXPECT_EQ(ReadBytes(dir / "save.json.v0.9"), oldMain);
+  EXPECT_EQ(ReadBytes(dir / "save.json.bak.v0.9"), oldBackup);
+  EXPECT_TRUE(log.Contains(Ember::LogLevel::Info, "kept as"));
+  EXPECT_EQ(LivePlayerData().goldCoin, Config().initMoney);
+  EXPECT_NE(ReadBytes(Backup()), oldBackup) << "the backup is the new player's";
+  EXPECT_NE(ReadBytes(Backup()), oldMain);
+  ASSERT_TRUE(SaveManager::LoadGameData());
+  EXPECT_EQ(SaveManager::LoadGameData()->versionId, Config().versionId);
+}
+
+TEST_F(VersionReset, NeverReplacesAnEarlierKeptFileAndNamesItOnlyWithPlainCharacters) {
+  WriteOldSave("0.9/../x y");
+  WriteBytes(dir / "save.json.v0.9_.._x_y", "an earlier kept file");
+  MakeHub();
+  EXPECT_EQ(ReadBytes(dir / "save.json.v0.9_.._x_y"), "an earlier kept file");
+  EXPECT_EQ(ReadBytes(dir / "save.json.v0.9_.._x_y-2"), oldMain);
+  EXPECT_EQ(ReadBytes(dir / "save.json.bak.v0.9_.._x_y-2"), oldBackup);
+}
+
+TEST_F(VersionReset, WhenTheFilesCannotBeKeptAsideNothingOfTheRunIsWritten) {
+  WriteOldSave("0.9");
+  fs.Inject({.op = FsOp::Rename, .pathEnding = ".v0.9", .times = -1});
+  MakeHub();
+  EXPECT_TRUE(log.Contains(Ember::LogLevel::Error, "cannot keep it aside before the reset"));
+  EXPECT_EQ(ReadBytes(Main()), oldMain);
+  EXPECT_EQ(ReadBytes(Backup()), oldBackup);
+  EXPECT_FALSE(SaveManager::SaveCurrency(1, 1)) << "every write of the run is refused";
+  EXPECT_EQ(ReadBytes(Main()), oldMain);
+}
+
 // Without its configuration the log-in would hold a returning player's save against a new
 // asset's version ("") and start them over. The hub leaves the save as it is and ends the run.
 TEST(GameLogInRefused, WithoutItsConfigurationTheSaveStaysAsItIsAndTheRunEnds) {

@@ -13,19 +13,7 @@ namespace Vesmark {
 namespace {
 
 using SM = SaveManager;
-
-SM::SavePlayerWeaponData SavedWeapon(int id, std::optional<std::vector<int>> levels = std::vector<int>{}) {
-  SM::SavePlayerWeaponData w;
-  w.weaponID = id;
-  if (levels) {
-    w.upgradeItemLvList.emplace();
-    // Saved types are what the save had; the load takes the definition's types.
-    for (int level : *levels) w.upgradeItemLvList->push_back({UpgradeType::弹丸数量, level});
-  }
-  w.weaponStarLv = 2;
-  w.bulletDamageRandom = 1.5f;
-  return w;
-}
+using Testing::SavedWeapon;
 
 // A record with one vehicle (three weapon slots, three equipment slots), two warehouse weapons,
 // two pieces of equipment, two fragment records, three daily offers and three coin counts.
@@ -136,14 +124,17 @@ const RepairCase kCases[] = {
      [](const PlayerData& d, const GlobalData&) {
        ASSERT_EQ(d.playerWeaponList.size(), 1u);
        EXPECT_EQ(d.playerWeaponList[0].weaponID, 3);
-     }},
+     },
+     "playerWeaponList[1]: weapon id 0 ends the list; the 2 record(s) from it on are dropped"},
     {"the equipment list ends at the first id below 1",
      [](SM::SaveData& r) {
        r.playerEquipList.insert(r.playerEquipList.begin(), {-1, 0});
      },
-     [](const PlayerData& d, const GlobalData&) { EXPECT_TRUE(d.playerEquipList.empty()); }},
+     [](const PlayerData& d, const GlobalData&) { EXPECT_TRUE(d.playerEquipList.empty()); },
+     "playerEquipList[0]: equipment id -1 ends the list; the 3 record(s)"},
     {"the fragment list ends at the first id below 1", [](SM::SaveData& r) { r.playerFragmentList[1].fragmentID = 0; },
-     [](const PlayerData& d, const GlobalData&) { EXPECT_EQ(d.playerFragmentList.size(), 1u); }},
+     [](const PlayerData& d, const GlobalData&) { EXPECT_EQ(d.playerFragmentList.size(), 1u); },
+     "playerFragmentList[1]: fragment id 0 ends the list"},
     {"a saved daily offer takes the template's mode and counts and the save's draw", [](SM::SaveData&) {},
      [](const PlayerData& d, const GlobalData& g) {
        ASSERT_EQ(d.dailyShopItemList.size(), 3u);

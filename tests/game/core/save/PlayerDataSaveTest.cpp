@@ -260,7 +260,31 @@ TEST_F(SaveTest, EveryFieldComesBackAfterASaveAndALoadInANewRun) {
   EXPECT_TRUE(loaded.giftBagList.empty());
 }
 
-TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
+TEST_F(SaveTest, AMountedWeaponSavedWithoutUpgradeLinesKeepsNoneAcrossLoadsAndSaves) {
+  Open();
+  SaveManager::SaveData record = RichState(config).ToSaveData();
+  SaveManager::SavePlayerWeaponData& mounted = record.playerVehicleList.at(0).equipWeaponList.at(0);
+  ASSERT_GE(mounted.weaponID, 1);
+  mounted.upgradeItemLvList.reset();
+  ASSERT_TRUE(SaveManager::SaveAll(record, 1, 2));
+
+  // Two rounds: a load that filled the lines in would show only at the second.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    Close();
+    Open();
+    PlayerData loaded;
+    loaded.Load(config);
+    const PlayerWeaponData& weapon = loaded.playerVehicleList.at(0).equipWeaponList.at(0);
+    EXPECT_EQ(weapon.weaponID, mounted.weaponID);
+    EXPECT_TRUE(weapon.upgradeItemLvList.empty());
+    ASSERT_TRUE(loaded.Save());
+    EXPECT_FALSE(SaveManager::LoadGameData()->playerVehicleList.at(0).equipWeaponList.at(0).upgradeItemLvList)
+        << "written as none again";
+  }
+}
+
+TEST_F(SaveTest, TheFileHoldsTheThreeKeysItsFormatVersionAndTheRecordsThirtyNineFields) {
   Open();
   PlayerData state = RichState(config);
   ASSERT_TRUE(state.Save());
@@ -268,7 +292,9 @@ TEST_F(SaveTest, TheFileHoldsTheThreeKeysAndTheRecordsThirtyNineFields) {
   const nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(MainFile()));
   std::vector<std::string> keys;
   for (const auto& [key, value] : file.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"DevelopPoint", "GameData", "GoldCoin"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"DevelopPoint", "FormatVersion", "GameData", "GoldCoin"}));
+  EXPECT_EQ(file["FormatVersion"]["type"], "int");
+  EXPECT_EQ(file["FormatVersion"]["value"], SaveManager::kFormatVersion);
   EXPECT_EQ(file["GoldCoin"]["type"], "int");
   EXPECT_EQ(file["GoldCoin"]["value"], 123456);
   EXPECT_EQ(file["DevelopPoint"]["value"], 789);
@@ -349,9 +375,47 @@ TEST_F(SaveTest, ANewRecordIsVersionZeroAndAFirstEntryAndRoundTripsThroughTheCod
   EXPECT_TRUE(fresh.isFirstEnterGame);
 
   const SaveManager::SaveData rich = RichState(config).ToSaveData();
-  Ember::Result<SaveManager::SaveData> back = SaveDataFromJson(SaveDataToJson(rich));
+  Ember::Result<std::string> text = SaveDataToJsonText(rich);
+  ASSERT_TRUE(text.ok()) << text.error();
+  const nlohmann::json document = nlohmann::json::parse(text.value());
+  EXPECT_EQ(document.dump(), text.value()) << "the text is what the library writes for the same document";
+  Ember::Result<SaveManager::SaveData> back = SaveDataFromJson(document);
   ASSERT_TRUE(back.ok()) << back.error();
   EXPECT_EQ(back.value(), rich);
+}
+
+TEST_F(SaveTest, ARecordJsonCannotHoldIsRefusedAndTheFileKeepsItsContents) {
+  Open();
+  PlayerData d = RichState(config);
+  ASSERT_TRUE(d.Save());
+  const std::string before = Testing::ReadBytes(MainFile());
+  const struct {
+    const char* name;
+    void (*spoil)(PlayerData&);
+    const char* field;
+  } cases[] = {
+      {.name = "a roll that is not a number",
+       .spoil = [](PlayerData& p) { p.playerWeaponList.at(0).shotOffsetRandom = std::nanf(""); },
+       .field = "playerWeaponList"},
+      {.name = "an infinite discount",
+       .spoil =
+           [](PlayerData& p) { p.dailyShopItemList.at(0).currentDiscount = std::numeric_limits<float>::infinity(); },
+       .field = "dailyShopItemList"},
+      {.name = "a name that is not UTF-8",
+       .spoil = [](PlayerData& p) { p.dailyShopItemList.at(0).currentName = "\xff\xfe"; },
+       .field = "dailyShopItemList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerData spoiled = d;
+    c.spoil(spoiled);
+    Ember::LogCapture log;
+    Ember::Result<void> saved = spoiled.Save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.error().find(c.field), std::string::npos) << saved.error();
+    EXPECT_EQ(log.Count(Ember::LogLevel::Error), 1);
+    EXPECT_EQ(Testing::ReadBytes(MainFile()), before);
+  }
 }
 
 TEST_F(SaveTest, ResetGivesANewPlayerAndKeepsExactlyThreeFields) {

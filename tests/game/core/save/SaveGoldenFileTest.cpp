@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,9 @@ namespace Vesmark {
 namespace {
 
 const std::filesystem::path kGolden = std::filesystem::path(VESMARK_TEST_DATA_DIR) / "save" / "late-game-save.json";
+// The same state as written before the file carried its format version: a player's file of today.
+const std::filesystem::path kFormatOne =
+    std::filesystem::path(VESMARK_TEST_DATA_DIR) / "save" / "format-1-late-game-save.json";
 const std::filesystem::path kGoldenReport =
     std::filesystem::path(VESMARK_TEST_DATA_DIR) / "save" / "late-game-report.json";
 
@@ -147,6 +151,80 @@ TEST_F(SaveGoldenFile, TheStoredFileReadsBackAsTheSameState) {
   EXPECT_EQ(*record, state.ToSaveData());
   EXPECT_EQ(SaveManager::LoadGoldCoin(), INT_MAX);
   EXPECT_EQ(SaveManager::LoadDevelopPoint(), INT_MIN);
+}
+
+// A file of an earlier build loads; one of a later build, or one that says no version, does not.
+TEST_F(SaveGoldenFile, AFileOfFormatOneLoadsAndIsWrittenInTheCurrentFormatAtTheNextSave) {
+  Testing::WriteBytes(MainFile(), Testing::ReadBytes(kFormatOne));
+  Ember::LogCapture log;
+  ASSERT_EQ(Open().outcome, SaveManager::OpenOutcome::Loaded);
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning) + log.Count(Ember::LogLevel::Error), 0);
+  const PlayerData state = LateGameState(config);
+  ASSERT_TRUE(SaveManager::LoadGameData());
+  EXPECT_EQ(*SaveManager::LoadGameData(), state.ToSaveData());
+  EXPECT_EQ(SaveManager::LoadGoldCoin(), INT_MAX);
+
+  ASSERT_TRUE(state.Save());
+  EXPECT_EQ(Testing::ReadBytes(MainFile()), Testing::ReadBytes(kGolden));
+  EXPECT_EQ(Testing::ReadBytes(BackupFile()), Testing::ReadBytes(kFormatOne)) << "the earlier file is the backup";
+}
+
+TEST_F(SaveGoldenFile, FieldsAFormatOneFileLacksTakeTheirDefaultsWithOneLine) {
+  nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(kFormatOne));
+  file["GameData"]["value"].erase("unlockOffshore");
+  file["GameData"]["value"].erase("dayID");
+  Testing::WriteBytes(MainFile(), file.dump());
+  Ember::LogCapture log;
+  ASSERT_EQ(Open().outcome, SaveManager::OpenOutcome::Loaded);
+  ASSERT_EQ(log.Count(Ember::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(Ember::LogLevel::Warning, "format version 1 has no dayID, unlockOffshore; they take"));
+
+  SaveManager::SaveData expected = LateGameState(config).ToSaveData();
+  expected.dayID = SaveManager::SaveData{}.dayID;
+  expected.unlockOffshore = SaveManager::SaveData{}.unlockOffshore;
+  ASSERT_TRUE(SaveManager::LoadGameData());
+  EXPECT_EQ(*SaveManager::LoadGameData(), expected);
+}
+
+TEST_F(SaveGoldenFile, AFileThisBuildCannotReadWhollyIsKeptAsideAndItsBackupUsed) {
+  const struct {
+    const char* name;
+    void (*edit)(nlohmann::json&);
+    const char* reason;
+  } cases[] = {
+      {.name = "a later build's file",
+       .edit = [](nlohmann::json& f) { f["FormatVersion"]["value"] = SaveManager::kFormatVersion + 1; },
+       .reason = "format version 3 is newer than this build's 2"},
+      {.name = "a version that is not one",
+       .edit = [](nlohmann::json& f) { f["FormatVersion"]["value"] = 0; },
+       .reason = "key 'FormatVersion' is not a format version"},
+      {.name = "a version of the wrong type",
+       .edit =
+           [](nlohmann::json& f) {
+             f["FormatVersion"] = {{"type", "string"}, {"value", "2"}};
+           },
+       .reason = "key 'FormatVersion' is not a format version"},
+      {.name = "a field missing from a file of this build's version",
+       .edit = [](nlohmann::json& f) { f["GameData"]["value"].erase("dayID"); },
+       .reason = "dayID: missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directories(dir.Path());
+    nlohmann::json file = nlohmann::json::parse(Testing::ReadBytes(kGolden));
+    c.edit(file);
+    Testing::WriteBytes(MainFile(), file.dump());
+    Testing::WriteBytes(BackupFile(), Testing::ReadBytes(kFormatOne));
+    Ember::LogCapture log;
+    const SaveManager::OpenResult opened = Open();
+    EXPECT_EQ(opened.outcome, SaveManager::OpenOutcome::RecoveredFromBackup);
+    EXPECT_TRUE(log.Contains(Ember::LogLevel::Warning, c.reason));
+    ASSERT_TRUE(opened.keptAs);
+    EXPECT_EQ(Testing::ReadBytes(*opened.keptAs), file.dump()) << "kept as it was";
+    EXPECT_EQ(SaveManager::LoadGameData(), LateGameState(config).ToSaveData());
+  }
 }
 
 // The run report's "state" section is read by scenario checks and compared across runs: the same

@@ -20,7 +20,7 @@ TEST_F(SaveManagerTest, TheFileIsOpenWhileItsOwnerLivesAndNoLonger) {
     SaveManager owner(fs, dir.Path());
     EXPECT_TRUE(SaveManager::IsOpen());
     EXPECT_EQ(SaveManager::FilePath(), MainFile());
-    ASSERT_TRUE(SaveManager::SaveCurrency(5, 6).ok());
+    ASSERT_TRUE(SaveManager::SaveAll(SaveManager::SaveData{}, 5, 6).ok());
   }
   EXPECT_FALSE(SaveManager::IsOpen());
   EXPECT_TRUE(SaveManager::FilePath().empty());

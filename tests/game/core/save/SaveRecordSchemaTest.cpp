@@ -86,7 +86,7 @@ TEST_F(SaveRecordSchema, RejectsTheRecordNamingTheFieldAndTheProblem) {
       {.what = "a long value is shown cut",
        .damage = [&longText](json& r) { r["chapterBonusGetStateList"] = longText; },
        .why =
-           R"(chapterBonusGetStateList: expected a list, found "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...)"},
+           R"(chapterBonusGetStateList: expected a list, found "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...)"},
       {.what = "a record that is not an object",
        .damage = [](json& r) { r = json::array({1}); },
        .why = "GameData: expected an object, found [1]"},

@@ -47,6 +47,21 @@ inline UpgradeWeaponItem Line(UpgradeType type, float percent, float value) {
   return line;
 }
 
+// A saved weapon record with the given upgrade levels (none: the record has no list).
+inline SaveManager::SavePlayerWeaponData SavedWeapon(int id,
+                                                     std::optional<std::vector<int>> levels = std::vector<int>{}) {
+  SaveManager::SavePlayerWeaponData w;
+  w.weaponID = id;
+  if (levels) {
+    w.upgradeItemLvList.emplace();
+    // Saved types are what the save had; the load takes the definition's types.
+    for (int level : *levels) w.upgradeItemLvList->push_back({UpgradeType::弹丸数量, level});
+  }
+  w.weaponStarLv = 2;
+  w.bulletDamageRandom = 1.5f;
+  return w;
+}
+
 // Three weapons (the first with three upgrade lines), three pieces of equipment, two vehicles,
 // six fragments, three daily-shop templates and three coin-shop templates.
 inline GlobalData SmallCatalogue() {
