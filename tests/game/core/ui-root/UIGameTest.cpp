@@ -112,6 +112,10 @@ TEST_F(UIGameTest, EachTabFillsItsPageThroughItsManagers) {
     SCOPED_TRACE(row.name);
     journal.clear();
     TabToggle(Menu().*row.tab).SetIsOn(true);
+    // Before the switch's frame is drawn only the new page is up, so the old one never covers it.
+    for (auto page :
+         {&UIGame::shopPage, &UIGame::equipPage, &UIGame::battlePage, &UIGame::challengePage, &UIGame::vehiclePage})
+      EXPECT_EQ((root->*page)->GetGameObject().ActiveInHierarchy(), page == row.page);
     Frames(2);
     Journal mine;
     for (const std::string& entry : journal)
