@@ -15,6 +15,7 @@ content check refuses a catalogue sprite that has no file.
 import argparse
 import json
 import math
+import multiprocessing
 import os
 import struct
 import zlib
@@ -195,6 +196,10 @@ def png(rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
+def draw_png(badge, colour, glyph):
+    return png(draw(badge, colour, glyph))
+
+
 # ---- the set -----------------------------------------------------------------------------------
 
 def sprites(catalogue):
@@ -300,9 +305,14 @@ def main():
         "| name | what it is |",
         "|---|---|",
     ]
-    for name, badge, colour, glyph, what in sprites(catalogue):
+    todo = sprites(catalogue)
+    # Drawing is pure Python and takes minutes on one core; the pictures do not depend on each
+    # other, so they are drawn side by side (a few workers: the machine is shared).
+    with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
+        pictures = pool.starmap(draw_png, [(badge, colour, glyph) for _, badge, colour, glyph, _ in todo])
+    for (name, _, _, _, what), picture in zip(todo, pictures):
         with open(os.path.join(args.out, name + ".png"), "wb") as f:
-            f.write(png(draw(badge, colour, glyph)))
+            f.write(picture)
         lines.append(f"| `{name}` | {what} |")
     with open(os.path.join(args.out, "README.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
