@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/core/ui-root/UIRootManagers.h"
 #include "game/foundation/base/PoolManager.h"
@@ -45,6 +46,17 @@ std::vector<int> UIGetItemPanel::SplitCurrency(CurrencyType type, int count, int
   return shares;
 }
 
+namespace {
+
+// A box made a moment ago has never been laid out, and its first layout would put it back at its
+// template's anchored position, dropping the spawn position; laid out now, a move is adopted.
+Ember::Transform& PlaceableTransform(Ember::GameObject& object) {
+  if (const auto* rect = object.GetComponent<Ember::RectTransform>()) rect->SyncTransform();
+  return object.GetTransform();
+}
+
+}  // namespace
+
 void UIGetItemPanel::GetCurrencyAnim(CurrencyType type, int count, Ember::Vec3 savePos) {
   if (count < 0) {
     // Nothing is taken from the player by a reward; a negative amount is a caller's mistake.
@@ -70,7 +82,7 @@ void UIGetItemPanel::FlyIcon(CurrencyType type, int share, Ember::Vec3 savePos) 
   }
   flights_.back().icon = Ember::Ref<Ember::GameObject>(icon);
 
-  Ember::Transform& t = icon->GetTransform();
+  Ember::Transform& t = PlaceableTransform(*icon);
   const Ember::Vec3 centre = currencySpawnPos ? currencySpawnPos->GetTransform().LocalPosition() : Ember::Vec3{};
   t.SetLocalPosition(GetRandomSpawnPos(centre, coinSideLength));
   t.SetLocalScale({0, 0, 0});
@@ -127,7 +139,7 @@ void UIGetItemPanel::GetItemAnim(ShopItemType type, const std::string& profile, 
   Ember::GameObject* card = GetEngine().GetResources().Instantiate(showItemUIPrefab, showItemPage.Get());
   if (!card) return;  // the resources logged the missing template
 
-  Ember::Transform& t = card->GetTransform();
+  Ember::Transform& t = PlaceableTransform(*card);
   const Ember::Vec3 centre = getItemSpawnPos ? getItemSpawnPos->GetTransform().LocalPosition() : Ember::Vec3{};
   t.SetLocalPosition(GetRandomSpawnPos(centre, itemSideLength));
   for (IShowItemCard* filler : card->GetComponents<IShowItemCard>()) filler->ShowItem(type, profile, slotColor);

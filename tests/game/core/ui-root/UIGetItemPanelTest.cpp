@@ -1,5 +1,7 @@
 // The reward fly-in: how an amount is split over icons, each arrival crediting its share and
 // saving the currencies, and a flight cut short crediting at once what it has not yet credited.
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/tween/TweenManager.h"
@@ -79,6 +81,29 @@ TEST_F(UIGetItemPanelTest, EachArrivingIconCreditsItsShareAndSavesIt) {
   Seconds(1.1f);
   EXPECT_EQ(PlayerManager::GetDevelopPoint(), 12);
   EXPECT_EQ(SaveManager::LoadDevelopPoint(), 12);
+}
+
+// The icons pop up scattered over the square around the spawn point, new ones from the pool and
+// reused ones alike, so a reward reads as a handful of coins, not one.
+TEST_F(UIGetItemPanelTest, IconsPopUpScatteredAroundTheSpawnPoint) {
+  const Ember::Vec3 centre = panel->currencySpawnPos->GetTransform().LocalPosition();
+  for (const char* round : {"new icons", "icons back from the pool"}) {
+    SCOPED_TRACE(round);
+    panel->GetCurrencyAnim(CurrencyType::金币, 250, CoinCounter());
+    Frames(2);  // still growing: not moved yet
+    float minX = 1e9f, maxX = -1e9f;
+    for (int i = 0; i < panel->showItemPage->ChildCount(); ++i) {
+      Ember::GameObject* icon = panel->showItemPage->Child(i);
+      if (!icon->ActiveSelf()) continue;
+      const Ember::Vec3 at = icon->GetTransform().LocalPosition();
+      EXPECT_LE(std::abs(at.x - centre.x), panel->coinSideLength + 0.01f);
+      EXPECT_LE(std::abs(at.y - centre.y), panel->coinSideLength + 0.01f);
+      minX = std::min(minX, at.x);
+      maxX = std::max(maxX, at.x);
+    }
+    EXPECT_GT(maxX - minX, panel->coinSideLength / 2) << "the icons are piled on one spot";
+    Seconds(1.1f);
+  }
 }
 
 TEST_F(UIGetItemPanelTest, ARewardOfNothingShowsNothing) {
