@@ -5,10 +5,8 @@
 // colours, never exact pixels.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
-#include "engine/ui/RectTransform.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
 #include "tests/game/core/ui-root/UIRootFixture.h"
@@ -28,10 +26,7 @@ constexpr const char* kMenu = "UIGame/Canvas/Start UI/Menu Page";
 
 class StartSceneRenderTest : public UIRootFixture {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  static void SetUpTestSuite() { Ember::Testing::UseOffscreenDrivers(); }
 
   void Open() {
     Ember::WindowOptions options;
@@ -45,11 +40,7 @@ class StartSceneRenderTest : public UIRootFixture {
 
   PixelImage Render(int frames) { return Ember::Testing::RenderFrames(engine, *window, frames); }
 
-  Rect ScreenRectOf(const std::string& path) {
-    Ember::GameObject* o = engine.Find(path);
-    EXPECT_TRUE(o) << path;
-    return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
-  }
+  Rect ScreenRectOf(const std::string& path) { return Ember::Testing::ScreenRectOf(engine, path); }
 
   // Glyphs in the box: some ink on the colour at its corner, but no solid block.
   void ExpectText(const PixelImage& image, const std::string& path) {
