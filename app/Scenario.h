@@ -125,12 +125,14 @@ class ScenarioKinds {
   std::map<std::string, StateFieldReader, std::less<>> stateFields_;
 };
 
-// wait, waitFrames, waitUntil and expect; the `scene` expectation; and the person's steps and
-// the UI expectations (AddUIScenarioKinds).
+// wait, waitFrames, waitUntil and expect; the `scene` expectation; the person's steps and the
+// UI expectations (AddUIScenarioKinds); and the reward step (AddRewardScenarioKinds).
 void AddBuiltInScenarioKinds(ScenarioKinds& kinds);
 // tap, press, release, longPress, drag and key, driving the UI event system as a finger would;
 // the expectations active, text and state. See docs/engine/ui.md.
 void AddUIScenarioKinds(ScenarioKinds& kinds);
+// grant: a currency reward through the reward fly-in of the UI root (ScenarioRewardSteps.cpp).
+void AddRewardScenarioKinds(ScenarioKinds& kinds);
 ScenarioKinds BuiltInScenarioKinds();
 
 struct ScenarioStep {

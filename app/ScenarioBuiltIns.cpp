@@ -1,5 +1,5 @@
 // The step and expectation kinds every scenario can use: waits and the scene here, the person's
-// steps and the UI expectations in ScenarioUISteps.cpp.
+// steps and the UI expectations in ScenarioUISteps.cpp, the reward step in ScenarioRewardSteps.cpp.
 #include <fmt/format.h>
 
 #include <cmath>
@@ -93,6 +93,7 @@ void AddBuiltInScenarioKinds(ScenarioKinds& kinds) {
   kinds.AddStep({"expect", {}, ValidateExpect, RunExpect});
   kinds.AddExpectation({"scene", {}, ValidateSceneExpectation, CheckSceneExpectation});
   AddUIScenarioKinds(kinds);
+  AddRewardScenarioKinds(kinds);
 }
 
 ScenarioKinds BuiltInScenarioKinds() {

@@ -4,6 +4,7 @@
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
+#include "game/core/ui-root/UIRootComponents.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterOpenComponents(registry);
   RegisterSaveComponents(registry);
   RegisterHubComponents(registry);
+  RegisterUIRootComponents(registry);
   RegisterLevelComponents(registry);
   RegisterArmamentComponents(registry);
   RegisterTutorialComponents(registry);

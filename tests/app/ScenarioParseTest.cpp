@@ -55,8 +55,8 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {.text = R"([{}])", .fragment = "step 1: empty step"},
       {.text = R"([{"waitFrames": 1}, {"tapp": 1}])",
        .fragment =
-           "step 2: unknown step \"tapp\" (known steps: drag, expect, key, longPress, press, release, tap, wait, "
-           "waitFrames, waitUntil)"},
+           "step 2: unknown step \"tapp\" (known steps: drag, expect, grant, key, longPress, press, release, tap, "
+           "wait, waitFrames, waitUntil)"},
       {.text = R"([{"timeout": 2}])", .fragment = "step 1: unknown step \"timeout\""},  // an option alone is no step
       {.text = R"([{"wait": 1, "expect": {"scene": "A"}}])", .fragment = "step 1: one step per object"},
       {.text = R"([{"wait": 1, "timeout": 2}])", .fragment = "step 1: unknown key \"timeout\" in a wait step"},
@@ -85,6 +85,15 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {.text = R"([{"waitUntil": {"scene": "A"}, "timeout": 1e9}])",
        .fragment = "step 1: timeout must be at most 86400 seconds"},
       {.text = R"([{"wait": 1e400}])", .fragment = "not valid JSON: number overflow parsing '1e400'"},
+      // A reward names a currency and a whole amount the counters can hold.
+      {.text = R"([{"grant": "钻石", "amount": 5}])",
+       .fragment = "step 1: grant must name a currency (金币 or 研发点), got \"钻石\""},
+      {.text = R"([{"grant": "金币"}])", .fragment = "step 1: grant needs an amount"},
+      {.text = R"([{"grant": "金币", "amount": -5}])",
+       .fragment = "step 1: amount must be a whole number from 0 to 2147483647, got -5"},
+      {.text = R"([{"grant": "研发点", "amount": 2147483648}])",
+       .fragment = "step 1: amount must be a whole number from 0 to 2147483647, got 2147483648"},
+      {.text = R"([{"grant": "金币", "amount": 1.5}])", .fragment = "step 1: amount must be a whole number"},
       // Past the reader's limits, and values too long to show whole.
       {.text = std::string(100000, '[') + std::string(100000, ']'), .fragment = "nested deeper than 256 levels"},
       {.text = "[" + std::string(1u << 20, ' ') + "]", .fragment = "larger than 1 MB"},

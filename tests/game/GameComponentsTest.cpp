@@ -15,6 +15,7 @@
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
+#include "game/core/ui-root/UIRootComponents.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/base/FoundationComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
@@ -45,6 +46,7 @@ const Module kModules[] = {
     {.name = "foundation/open", .registerComponents = RegisterOpenComponents},
     {.name = "core/save", .registerComponents = RegisterSaveComponents},
     {.name = "core/hub", .registerComponents = RegisterHubComponents},
+    {.name = "core/ui-root", .registerComponents = RegisterUIRootComponents},
     {.name = "core/level", .registerComponents = RegisterLevelComponents},
     {.name = "armament", .registerComponents = RegisterArmamentComponents},
     {.name = "tutorial", .registerComponents = RegisterTutorialComponents},

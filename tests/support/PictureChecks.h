@@ -2,11 +2,17 @@
 // Looking at a captured frame the way a person would: average colours of regions and the share
 // of "ink" (pixels far from a ground colour), never exact pixels. Screen rectangles are bottom-up
 // (origin lower left), pictures top-down.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/window/GameWindow.h"
 #include "engine/window/PixelImage.h"
@@ -60,6 +66,22 @@ inline float InkFraction(const PixelImage& image, Rect screen, Color ground, flo
       ++n;
     }
   return n ? static_cast<float>(ink) / static_cast<float>(n) : 0;
+}
+
+// SDL's offscreen video (no display needed: CI has none) and no sound card; call before a window
+// opens, in SetUpTestSuite.
+inline void UseOffscreenDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The screen rectangle of a UI object found by path; an empty one, and a failure, when it is not
+// there.
+inline Rect ScreenRectOf(Engine& engine, const std::string& path) {
+  GameObject* o = engine.Find(path);
+  EXPECT_TRUE(o) << path;
+  const RectTransform* rect = o ? o->GetComponent<RectTransform>() : nullptr;
+  return rect ? rect->ScreenRect() : Rect{};
 }
 
 inline Rect Inset(Rect r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }

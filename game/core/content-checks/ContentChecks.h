@@ -35,6 +35,27 @@ std::string Show(E value) {
 }
 std::string Entries(std::size_t count);  // "3 entries"
 
+// Looks named templates, scenes, sprites, sounds, materials and profiles up in their folders of
+// the content, counting each in the report or reporting it missing.
+class References {
+ public:
+  References(std::filesystem::path contentDir, const ContentCheckOptions& options, ContentCheckReport& report)
+      : contentDir_(std::move(contentDir)), options_(options), report_(report) {}
+
+  void Check(const std::string& file, const std::string& field, const std::string& name, RefKind kind, RefScope scope,
+             RefNeed need);
+
+ private:
+  bool FolderExists(RefKind kind);
+  bool Resolves(RefKind kind, const std::string& name);
+
+  std::filesystem::path contentDir_;
+  ContentCheckOptions options_;
+  ContentCheckReport& report_;
+  std::map<RefKind, bool> folderExists_;
+  std::map<RefKind, std::set<std::string>> stems_;  // names present in the folders matched by stem
+};
+
 class Context {
  public:
   Context(const ConfigAssets& assets, const ConfigAssetNames& names, std::filesystem::path contentDir,
@@ -56,7 +77,9 @@ class Context {
 
   // A named template, scene, sprite, sound, material or profile.
   void Reference(const std::string& file, const std::string& field, const std::string& name, RefKind kind,
-                 RefScope scope, RefNeed need);
+                 RefScope scope, RefNeed need) {
+    references_.Check(file, field, name, kind, scope, need);
+  }
 
   // A list that holds one entry per member of an enumeration (or `expected` entries).
   template <typename T>
@@ -68,13 +91,7 @@ class Context {
   }
 
  private:
-  bool FolderExists(RefKind kind);
-  bool Resolves(RefKind kind, const std::string& name);
-
-  std::filesystem::path contentDir_;
-  ContentCheckOptions options_;
-  std::map<RefKind, bool> folderExists_;
-  std::map<RefKind, std::set<std::string>> stems_;  // names present in the folders matched by stem
+  References references_;
 };
 
 // A field of the global configuration the designer must set: a new asset's default for it is a
@@ -92,7 +109,9 @@ void CheckRequiredGlobalFields(const nlohmann::json& document, const std::string
 // Every scene and template document, loaded as the scene manager and the resources would load it
 // into `engine` and destroyed again; a document the loader refuses stops the start. Files already
 // named by a problem are not reported twice.
-void CheckSceneAndTemplateDocuments(Ember::Engine& engine, ContentCheckReport& report);
+// The sprites their images name are looked up too (`options` says whether the battle shipped).
+void CheckSceneAndTemplateDocuments(Ember::Engine& engine, const ContentCheckOptions& options,
+                                    ContentCheckReport& report);
 
 void CheckItems(Context& c);      // weapons, equipment, vehicles, fragments, supplies, limits
 void CheckCampaign(Context& c);   // chapters, challenge areas, the endless mode and its bonuses

@@ -72,14 +72,13 @@ Context::Context(const ConfigAssets& assets_, const ConfigAssetNames& names, std
       factionFile(ConfigAssetPath(names.factionCategory)),
       qualityFile(ConfigAssetPath(names.qualityData)),
       report(report_),
-      contentDir_(std::move(contentDir)),
-      options_(options) {}
+      references_(std::move(contentDir), options, report_) {}
 
 void Context::Problem(const std::string& file, std::string field, std::string value, std::string message) {
   report.problems.push_back({file, std::move(field), std::move(value), std::move(message)});
 }
 
-bool Context::FolderExists(RefKind kind) {
+bool References::FolderExists(RefKind kind) {
   auto it = folderExists_.find(kind);
   if (it != folderExists_.end()) return it->second;
   std::error_code ec;
@@ -88,7 +87,7 @@ bool Context::FolderExists(RefKind kind) {
   return exists;
 }
 
-bool Context::Resolves(RefKind kind, const std::string& name) {
+bool References::Resolves(RefKind kind, const std::string& name) {
   std::error_code ec;
   std::filesystem::path folder = contentDir_ / FolderOf(kind);
   if (kind == RefKind::Template || kind == RefKind::Scene || kind == RefKind::Sound)
@@ -101,25 +100,26 @@ bool Context::Resolves(RefKind kind, const std::string& name) {
   return it->second.contains(name);
 }
 
-void Context::Reference(const std::string& file, const std::string& field, const std::string& name, RefKind kind,
-                        RefScope scope, RefNeed need) {
+void References::Check(const std::string& file, const std::string& field, const std::string& name, RefKind kind,
+                       RefScope scope, RefNeed need) {
   if (name.empty()) {
-    if (need == RefNeed::Required) Problem(file, field, "\"\"", fmt::format("names no {}", NameOf(kind)));
+    if (need == RefNeed::Required)
+      report_.problems.push_back({file, field, "\"\"", fmt::format("names no {}", NameOf(kind))});
     return;
   }
   if (!FolderExists(kind)) {
-    ++report.referencesUnchecked;
+    ++report_.referencesUnchecked;
     return;
   }
   if (Resolves(kind, name)) {
-    ++report.referencesResolved;
+    ++report_.referencesResolved;
     return;
   }
   if (scope == RefScope::Battle && !options_.battleContentShipped) {
-    ++report.referencesNotYetPresent;
+    ++report_.referencesNotYetPresent;
     return;
   }
-  Problem(file, field, Show(name), fmt::format("no such {} in {}/", NameOf(kind), FolderOf(kind)));
+  report_.problems.push_back({file, field, Show(name), fmt::format("no such {} in {}/", NameOf(kind), FolderOf(kind))});
 }
 
 }  // namespace ContentChecks
@@ -201,7 +201,10 @@ ContentCheckReport ContentValidator::CheckContent(Ember::Engine& engine) const {
     // The loader reports each document it cannot read.
     Check(LoadConfigDocuments(resources, *names, unreadable), resources.ContentDir(), report);
   }
-  ContentChecks::CheckSceneAndTemplateDocuments(engine, report);
+  // The menus ship their pictures; without the folder every icon would be blank.
+  if (!std::filesystem::is_directory(resources.ContentDir() / "sprites", ec))
+    report.problems.push_back({"sprites/", "", "", "the sprite folder is missing"});
+  ContentChecks::CheckSceneAndTemplateDocuments(engine, options_, report);
   return report;
 }
 

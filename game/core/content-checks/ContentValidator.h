@@ -16,8 +16,10 @@
 //
 // Each reference kind is looked up in its folder of the content: templates/<name>.json,
 // scenes/<name>.json, sound assets audio/data/<name>.json, and a file of that name with any
-// extension in sprites/, materials/ and profiles/. A folder that does not exist yet is not
-// checked (the summary counts those references as unchecked). The battle's own content — level
+// extension in sprites/, materials/ and profiles/; the sprites of every image in the scenes and
+// templates are looked up too. A folder that does not exist yet is not checked (the summary
+// counts those references as unchecked), but a missing sprites/ is one problem: the menus ship
+// their pictures. The battle's own content — level
 // scenes, vehicle, projectile, effect and enemy templates, battle sounds and materials — comes
 // with the battle; until kBattleContentShipped is true a missing piece of it is counted as "not
 // yet present" instead of failing.

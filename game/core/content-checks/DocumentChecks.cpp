@@ -8,6 +8,7 @@
 #include <functional>
 #include <system_error>
 
+#include "engine/content/JsonLimits.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
 #include "engine/runtime/Engine.h"
@@ -73,9 +74,56 @@ std::string Relative(std::string error, const std::filesystem::path& document, c
   return error;
 }
 
+// The sprite an Image component or override names, if any ("fields": {"sprite": "ICON Lock"}).
+const std::string* ImageSprite(const nlohmann::json& entry, const char* typeKey) {
+  auto type = entry.find(typeKey);
+  auto fields = entry.find("fields");
+  if (type == entry.end() || *type != "Image" || fields == entry.end() || !fields->is_object()) return nullptr;
+  auto sprite = fields->find("sprite");
+  return sprite != fields->end() && sprite->is_string() ? &sprite->get_ref<const std::string&>() : nullptr;
+}
+
+// Every sprite the images of one object (and those inside it) name, the field naming the object
+// by its path in the document: `Canvas/Tab Bar/Tab Shop Image.sprite`. The loader has accepted
+// the document, so its shape is the documented one.
+void CheckImageSprites(const nlohmann::json& object, const std::string& parentPath, const std::string& file,
+                       References& references) {
+  if (!object.is_object()) return;
+  std::string name = object.value("name", object.value("template", std::string()));
+  std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  auto check = [&](const std::string& where, const std::string* sprite) {
+    if (sprite)
+      references.Check(file, where + " Image.sprite", *sprite, RefKind::Sprite, RefScope::Shared, RefNeed::Optional);
+  };
+  if (auto components = object.find("components"); components != object.end() && components->is_array())
+    for (const auto& component : *components) check(path, ImageSprite(component, "type"));
+  if (auto overrides = object.find("overrides"); overrides != object.end() && overrides->is_array())
+    for (const auto& o : *overrides) {
+      std::string at = o.value("path", std::string());
+      check(at.empty() ? path : path + "/" + at, ImageSprite(o, "component"));
+    }
+  if (auto children = object.find("children"); children != object.end() && children->is_array())
+    for (const auto& child : *children) CheckImageSprites(child, path, file, references);
+}
+
+void CheckDocumentSprites(const std::filesystem::path& document, const std::string& file, References& references) {
+  Ember::TextFileRead read = Ember::ReadTextFile(document, Ember::kContentJsonLimits.maxBytes);
+  if (!read.text) return;  // the loader read it a moment ago; nothing new to say
+  Ember::JsonParse parsed = Ember::ParseJson(*read.text, Ember::kContentJsonLimits);
+  if (!parsed.value) return;
+  const nlohmann::json& doc = *parsed.value;
+  if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array()) {
+    for (const auto& object : *objects) CheckImageSprites(object, "", file, references);
+  } else {
+    CheckImageSprites(doc, "", file, references);  // a template: paths start at its root's name
+  }
+}
+
 }  // namespace
 
-void CheckSceneAndTemplateDocuments(Ember::Engine& engine, ContentCheckReport& report) {
+void CheckSceneAndTemplateDocuments(Ember::Engine& engine, const ContentCheckOptions& options,
+                                    ContentCheckReport& report) {
+  References references(engine.GetResources().ContentDir(), options, report);
   Ember::Resources& resources = engine.GetResources();
   Ember::SceneManager& scenes = engine.Scenes();
   struct Kind {
@@ -98,6 +146,8 @@ void CheckSceneAndTemplateDocuments(Ember::Engine& engine, ContentCheckReport& r
       std::string error = kind.check(name);
       if (!error.empty())
         report.AddStartProblem({file, "", "", Relative(error, kind.path(name), resources.ContentDir())});
+      else
+        CheckDocumentSprites(kind.path(name), file, references);
     }
   }
 }

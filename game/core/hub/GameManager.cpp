@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/hub/GameClock.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/DebugOperations.h"
@@ -333,6 +334,13 @@ Ember::Color GameManager::GetRarityColor(ItemRarity rarity) {
 void GameManager::QuitGame() {
   WriteSaveFile();
   GetEngine().RequestQuit();
+}
+
+void GameManager::Update() {
+  Ember::EventSystem* events = Ember::EventSystem::Current();
+  if (!events || !events->GetKeyDown("back")) return;
+  Ember::GameObject* root = GetEngine().Find(kUIRootName);
+  if (IUIRoot* ui = root ? root->GetComponent<IUIRoot>() : nullptr) ui->OpenQuitPage();
 }
 
 void GameManager::OnClickResetGameBtn() {

@@ -96,6 +96,8 @@ class GameManager : public Singleton<GameManager> {
 
   // Writes the file and ends the app.
   void QuitGame();
+  // The UI root's object, found by name; it registers before the hub.
+  static constexpr const char* kUIRootName = "UIGame";
   // Debug: deletes the save, starts this run over as a new player (the managers, the tutorial's
   // stage and flags, and the sound, haptics and quality settings applied again from the emptied
   // save), reloads the start scene.
@@ -112,6 +114,8 @@ class GameManager : public Singleton<GameManager> {
 
  protected:
   void Register() override;
+  // The back key opens the quit dialog, in every scene and also during a battle.
+  void Update() override;
 
  private:
   void FindManagers();

@@ -85,4 +85,11 @@ class INoviceManager {
   virtual bool IsOpenSignPage() const = 0;
 };
 
+// The UI root ("UIGame", a root object of its own, kept across loads): what the hub shows.
+class IUIRoot {
+ public:
+  virtual ~IUIRoot() = default;
+  virtual void OpenQuitPage() = 0;
+};
+
 }  // namespace Vesmark

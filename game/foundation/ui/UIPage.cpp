@@ -37,11 +37,16 @@ Ember::Routine UIPage::ShowRoutine() {
 }
 
 Ember::Routine UIPage::HideRoutine() {
-  co_await Ember::WaitForSecondsRealtime{delayOut};
+  // Every wait lasts at least until the next frame, so a page without delays would still be drawn
+  // for a frame after it was hidden, over whatever replaced it (a tab switch).
+  if (delayOut > 0) co_await Ember::WaitForSecondsRealtime{delayOut};
   state = false;
   UIFeedback::PlaySound(audioOut);
-  if (disactiveWhenOut) StartCoroutine(DeactivateRoutine());
+  const bool deactivateNow = disactiveWhenOut && delayDisactive <= 0;
+  if (disactiveWhenOut && !deactivateNow) StartCoroutine(DeactivateRoutine());
   onOut.Invoke();
+  // Unless a listener asked for the page again.
+  if (deactivateNow && !state) GetGameObject().SetActive(false);
 }
 
 Ember::Routine UIPage::DeactivateRoutine() {

@@ -8,6 +8,9 @@
 // a show while already in plays the sound and raises onIn again. Delayed calls by name and tweens
 // are left alone. All waits are in real time, so pages open and close while the game is paused.
 //
+// A hide without delays (delayOut 0, and delayDisactive 0 when it deactivates) is done on the
+// frame it is asked for, raising onOut and turning the object off before the frame is drawn.
+//
 // Routines end with their component, so a page destroyed while a show, hide or deactivation is
 // pending raises nothing and touches nothing afterwards.
 #include <string>

@@ -167,6 +167,50 @@ TEST_F(UnreadableContent, ABadValueOfAnOrdinaryFieldIsReportedButTheGameStarts) 
   EXPECT_EQ(log.Count(Ember::LogLevel::Error), 0);
 }
 
+struct PictureCase {
+  const char* what;
+  std::function<void(const TempContent&)> breakIt;
+  ContentProblem problem;
+};
+
+// A picture that is not there leaves an icon blank: reported, naming where it is named, and the
+// game starts.
+TEST_F(UnreadableContent, AMissingPictureIsReportedButTheGameStarts) {
+  const PictureCase cases[] = {
+      {.what = "a scene's image",
+       .breakIt = Writes("scenes/SC Extra.json", R"({"objects": [{"name": "Canvas", "children": [{"name": "Tab",
+           "components": [{"type": "Image", "fields": {"sprite": "ICON Nowhere"}}]}]}]})"),
+       .problem = {"scenes/SC Extra.json", "Canvas/Tab Image.sprite", "\"ICON Nowhere\"",
+                   "no such sprite in sprites/"}},
+      {.what = "a template's own image",
+       .breakIt =
+           Writes("templates/UI Extra.json",
+                  R"({"name": "Card", "components": [{"type": "Image", "fields": {"sprite": "ICON Nowhere"}}]})"),
+       .problem = {"templates/UI Extra.json", "Card Image.sprite", "\"ICON Nowhere\"", "no such sprite in sprites/"}},
+      {.what = "an override of a template's image",
+       .breakIt = Writes("scenes/SC Extra.json", R"({"objects": [{"template": "UI Show Item", "name": "Card",
+           "overrides": [{"path": "Icon", "component": "Image", "fields": {"sprite": "IMG Nowhere"}}]}]})"),
+       .problem = {"scenes/SC Extra.json", "Card/Icon Image.sprite", "\"IMG Nowhere\"", "no such sprite in sprites/"}},
+      {.what = "a catalogue picture",
+       .breakIt = [](const TempContent& c) { c.Remove("sprites/IMG Equip 21.png"); },
+       .problem = {"config/GlobalData.json", "allEquipList[20].imageSprite", "\"IMG Equip 21\"",
+                   "no such sprite in sprites/"}},
+      {.what = "the whole folder",
+       .breakIt = [](const TempContent& c) { c.Remove("sprites"); },
+       .problem = {"sprites/", "", "", "the sprite folder is missing"}},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempContent content;
+    content.CopyFrom(Testing::ShippedContentDir());
+    c.breakIt(content);
+    ContentCheckReport report = Check(content);
+    EXPECT_TRUE(report.CanStart()) << Lines(report);
+    ASSERT_EQ(report.problems.size(), 1u) << Lines(report);
+    EXPECT_EQ(report.problems[0].Line(), c.problem.Line());
+  }
+}
+
 // The fields a designer must set: left out, or written so the reader cannot take them, the game
 // would play on a new asset's stand-in.
 TEST(RequiredGlobalFields, EachLeftOutOrUnreadableStopsTheStart) {

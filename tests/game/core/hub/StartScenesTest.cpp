@@ -5,6 +5,8 @@
 #include "engine/store/PlayerPreferences.h"
 #include "engine/ui/Image.h"
 #include "game/core/save/PlayerManager.h"
+#include "game/core/ui-root/UIGame.h"
+#include "game/core/ui-root/UIRootComponents.h"
 #include "game/foundation/open/OpenComponents.h"
 #include "game/foundation/open/OpenManager.h"
 #include "game/foundation/sdk/SDKComponents.h"
@@ -23,6 +25,7 @@ class StartScenesTest : public StartupTest {
     RegisterOpenComponents(Ember::ComponentRegistry::Global());
     RegisterUIKitComponents(Ember::ComponentRegistry::Global());
     RegisterTweenComponents(Ember::ComponentRegistry::Global());
+    RegisterUIRootComponents(Ember::ComponentRegistry::Global());
   }
 
   // A returning launch: consent was given before, so the opening scene logs in at once.
@@ -70,9 +73,16 @@ TEST_F(StartScenesTest, AVerifiedPlayerIsTakenToTheStartSceneAndLoggedIn) {
   EXPECT_EQ(report["day"], 1);
   EXPECT_EQ(report["gold"], Config().initMoney);
 
-  // Loading the start scene again brings a second hub that removes itself; the first stays.
+  // The UI root came with it, kept across loads like the hub.
+  UIGame* root = UIGame::Instance();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetGameObject().GetScene(), &engine.KeptScene());
+
+  // Loading the start scene again brings a second hub and UI root that remove themselves; the
+  // first ones stay.
   ASSERT_TRUE(engine.Scenes().LoadScene("SC Start"));
   EXPECT_EQ(GameManager::Instance(), hub);
+  EXPECT_EQ(UIGame::Instance(), root);
   EXPECT_EQ(hub->GetGameObject().GetScene(), &engine.KeptScene());
 }
 

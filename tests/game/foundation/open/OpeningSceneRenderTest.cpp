@@ -57,16 +57,9 @@ class OpeningSceneRenderTest : protected OpeningFiles, public Ember::Testing::En
     RegisterUIKitComponents(registry);
     RegisterOpenComponents(registry);
   }
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
+  static void SetUpTestSuite() { Ember::Testing::UseOffscreenDrivers(); }
 
-  Rect ScreenRectOf(const char* path) {
-    Ember::GameObject* o = engine.Find(path);
-    EXPECT_TRUE(o) << path;
-    return o ? o->GetComponent<Ember::RectTransform>()->ScreenRect() : Rect{};
-  }
+  Rect ScreenRectOf(const char* path) { return Ember::Testing::ScreenRectOf(engine, path); }
 
   // A first launch in an offscreen window of `size`, shown until the title and the dialog have
   // appeared; the last frame's picture.

@@ -206,6 +206,38 @@ INSTANTIATE_TEST_SUITE_P(Races, UIPageRequests,
                            return name;
                          });
 
+// Without delays a hide is done before the frame is drawn, so the page never shows over what
+// replaced it; a listener of onOut that asks for the page again keeps it up.
+TEST_F(UIKitFixture, PageHideWithoutDelaysIsDoneOnTheFrameItIsAsked) {
+  for (bool showAgainOnOut : {false, true}) {
+    SCOPED_TRACE(showAgainOnOut ? "shown again by onOut" : "plain hide");
+    Ember::GameObject& object = Box("Page", nullptr, {}, {100, 100}).GetGameObject();
+    auto* page = object.AddComponent<UIPage>();
+    page->activeWhenIn = true;
+    page->disactiveWhenOut = true;
+    page->delayDisactive = 0;
+    page->audioOut = "page_out";
+    int outs = 0;
+    page->onOut.AddListener([&] {
+      ++outs;
+      if (showAgainOnOut) page->State(true);
+    });
+    page->State(true);
+    Frames(2);
+    const int soundsBefore = Plays("page_out");
+
+    page->State(false);
+    EXPECT_EQ(outs, 1);
+    EXPECT_EQ(Plays("page_out"), soundsBefore + 1);
+    EXPECT_EQ(object.ActiveSelf(), showAgainOnOut);
+    EXPECT_EQ(page->State(), showAgainOnOut);
+    Frames(3);
+    EXPECT_EQ(object.ActiveSelf(), showAgainOnOut);
+    engine.Destroy(&object);
+    Frames(1);
+  }
+}
+
 TEST_F(UIKitFixture, PageTriggerInOnStartRaisesOnInOnceWithoutSoundOrState) {
   auto* page = Box("Page", nullptr, {}, {100, 100}).GetGameObject().AddComponent<UIPage>();
   page->triggerInOnStart = true;
