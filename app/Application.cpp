@@ -101,6 +101,8 @@ int Application::Play(RunSummary& summary) {
   if (!PrepareDataDir(loaded ? &*loaded : nullptr)) return kExitFailure;
   save_ = std::make_unique<Vesmark::SaveManager>(realFs_, options_.dataDir);
   if (!save_->Opened().writable) CannotSave("the save could not be read and could not be moved aside");
+  // Writes would fail one by one; refused at once they say why, and the log-in tells the player.
+  if (cannotSave_) Vesmark::SaveManager::KeepUntouched(*cannotSave_);
 
   engine_ = std::make_unique<Ember::Engine>(Ember::EngineOptions{options_.seed, options_.contentDir});
   if (options_.clock) engine_->GetModule<Ember::EngineClock>().StartAt(*options_.clock);

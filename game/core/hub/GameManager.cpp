@@ -56,6 +56,10 @@ void GameManager::Register() {
   isLog = true;
   SetHasHaptic(PlayerManager::GetHasHaptic(), false);
   SetHasSound(PlayerManager::GetHasSound(), false);
+  // The player plays on, so they are told that nothing they do is kept, not only the log.
+  if (SaveManager::IsOpen() && !SaveManager::Writable()) {
+    if (IUIRoot* ui = UIRoot()) ui->PopInfoTip(kCannotSaveTip);
+  }
 }
 
 void GameManager::FindManagers() {
@@ -339,8 +343,12 @@ void GameManager::QuitGame() {
 void GameManager::Update() {
   Ember::EventSystem* events = Ember::EventSystem::Current();
   if (!events || !events->GetKeyDown("back")) return;
+  if (IUIRoot* ui = UIRoot()) ui->OpenQuitPage();
+}
+
+IUIRoot* GameManager::UIRoot() {
   Ember::GameObject* root = GetEngine().Find(kUIRootName);
-  if (IUIRoot* ui = root ? root->GetComponent<IUIRoot>() : nullptr) ui->OpenQuitPage();
+  return root ? root->GetComponent<IUIRoot>() : nullptr;
 }
 
 void GameManager::OnClickResetGameBtn() {

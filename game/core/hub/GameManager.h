@@ -98,6 +98,8 @@ class GameManager : public Singleton<GameManager> {
   void QuitGame();
   // The UI root's object, found by name; it registers before the hub.
   static constexpr const char* kUIRootName = "UIGame";
+  // Shown at the log-in when the save cannot be written this run.
+  static constexpr const char* kCannotSaveTip = "存档无法写入，本次游戏进度不会保存";
   // Debug: deletes the save, starts this run over as a new player (the managers, the tutorial's
   // stage and flags, and the sound, haptics and quality settings applied again from the emptied
   // save), reloads the start scene.
@@ -118,6 +120,8 @@ class GameManager : public Singleton<GameManager> {
   void Update() override;
 
  private:
+  // The UI root of the loaded scenes; none before it exists.
+  IUIRoot* UIRoot();
   void FindManagers();
 
   bool enableGreenScreen = false;

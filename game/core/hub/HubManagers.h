@@ -90,6 +90,7 @@ class IUIRoot {
  public:
   virtual ~IUIRoot() = default;
   virtual void OpenQuitPage() = 0;
+  virtual void PopInfoTip(const std::string& text) = 0;
 };
 
 }  // namespace Vesmark

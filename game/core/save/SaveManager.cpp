@@ -207,6 +207,8 @@ SaveManager::OpenResult SaveManager::Recover() {
 
 bool SaveManager::IsOpen() { return current_ != nullptr; }
 
+bool SaveManager::Writable() { return current_ && current_->writable_.ok(); }
+
 std::filesystem::path SaveManager::FilePath() {
   return current_ ? current_->store_.MainPath() : std::filesystem::path();
 }

@@ -182,6 +182,8 @@ class SaveManager {
 
   // The game's save file, from anywhere:
   static bool IsOpen();
+  // Open and not refusing writes (see KeepUntouched and the unreadable file kept aside).
+  static bool Writable();
   static std::filesystem::path FilePath();  // empty when not open
 
   // Each write succeeds when it reached the disk; a failure is logged and its line is the error,

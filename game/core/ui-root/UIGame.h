@@ -126,7 +126,7 @@ class UIGame : public Singleton<UIGame>, public IUIRoot {
   void SlideToCoinShop();
 
   // Tips and popups.
-  void PopInfoTip(const std::string& text);
+  void PopInfoTip(const std::string& text) override;
   void PopNotifyInfoTip(const std::string& text);
   void PopNoMoneyTip();
   void ShowDetailPopup(const std::string& title, const std::string& content, Ember::Vec3 worldPosition);

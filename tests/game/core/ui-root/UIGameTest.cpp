@@ -174,6 +174,19 @@ TEST_F(UIGameTest, TipsQueueInTheirAreas) {
   }
 }
 
+// A run whose save cannot be written plays on; the player is told at the log-in, once, and a run
+// that can save says nothing of it.
+TEST_F(UIGameTest, ARunThatCannotSaveTellsThePlayerAtTheLogIn) {
+  SaveManager::KeepUntouched("the data folder cannot be written");
+  LoadStart();
+  EXPECT_EQ(Texts(*root->popTipGeneral), std::vector<std::string>{GameManager::kCannotSaveTip});
+}
+
+TEST_F(UIGameTest, ARunThatCanSaveShowsNoTipAtTheLogIn) {
+  LoadStart();
+  EXPECT_EQ(Texts(*root->popTipGeneral), std::vector<std::string>{});
+}
+
 TEST_F(UIGameTest, ALockedTabShowsItsTipInsteadOfOpening) {
   LoadStart();
   MenuPageToggle& challenge = *Menu().challengePageToggle;
