@@ -115,13 +115,13 @@ void EquipmentManager::RecalculateCurrentVehicle() {
   CurrentVehicle() = CalculateCurVehicleAttribute(CurrentVehicle(), false);
 }
 
-void EquipmentManager::NormalizeSlots(PlayerVehicleData& v, std::size_t position) const {
+void EquipmentManager::NormalizeSlots(PlayerVehicleData& v, std::optional<std::size_t> savedAt) const {
   const std::size_t n = kSlotCount;
-  if (v.weaponSlotList.size() != n || v.equipWeaponList.size() != n || v.equipEquipmentList.size() != n) {
+  if (savedAt && (v.weaponSlotList.size() != n || v.equipWeaponList.size() != n || v.equipEquipmentList.size() != n)) {
     Ember::Log::Warningf(
         "saved state: playerVehicleList[{}]: {} slot sizes, {} weapon entries and {} equipment entries instead of {} "
         "each; missing ones are taken from the definition or left empty, extra ones dropped",
-        position, v.weaponSlotList.size(), v.equipWeaponList.size(), v.equipEquipmentList.size(), n);
+        *savedAt, v.weaponSlotList.size(), v.equipWeaponList.size(), v.equipEquipmentList.size(), n);
   }
   for (std::size_t i = v.weaponSlotList.size(); i < n; ++i) {
     const bool known = v.vehicleData && i < v.vehicleData->weaponSlotList.size();
@@ -223,7 +223,7 @@ PlayerVehicleData EquipmentManager::GetInitPlayerVehicleData(const VehicleData& 
   v.weaponSlotList.assign(definition.weaponSlotList.begin(),
                           definition.weaponSlotList.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
                                                                   kSlotCount, definition.weaponSlotList.size())));
-  NormalizeSlots(v, playerVehicleList.size());
+  NormalizeSlots(v, std::nullopt);  // a new vehicle: its lists are made here, not read
   v.equipSlotLv = 1;
   v.attributeLv = 1;
   v.curHp = definition.vehicleHp;

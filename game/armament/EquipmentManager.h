@@ -205,8 +205,9 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   const PlayerVehicleData& CurrentVehicle() const;
   // Recomputes the vehicle in use after its equipment changed and stores it.
   void RecalculateCurrentVehicle();
-  // The vehicle's lists at three entries each, its slot sizes from the definition where missing.
-  void NormalizeSlots(PlayerVehicleData& vehicle, std::size_t position) const;
+  // The vehicle's lists at three entries each, its slot sizes from the definition where missing;
+  // a vehicle read from the save (at `savedAt` in its list) that needed it is logged.
+  void NormalizeSlots(PlayerVehicleData& vehicle, std::optional<std::size_t> savedAt) const;
   bool WeaponFitsSlot(const PlayerWeaponData& weapon, int slot) const;
   bool EquipFitsSlot(const PlayerEquipData& equipment, int slot) const;
   // The first stack of a fragment type; none when there is none.

@@ -40,6 +40,8 @@ TEST_F(ArmamentTest, ANewGameGetsTheInitialVehicleWithTwoWeaponSlotsAndOneEquipm
   EXPECT_EQ(data.playerVehicleList.size(), 1u);
   EXPECT_EQ(data.playerWeaponList.size(), m.playerWeaponList.size());
   EXPECT_EQ(data.playerEquipList.size(), 1u);
+  // Nothing of a new game is a repair of a saved one.
+  EXPECT_EQ(log.Count(Ember::LogLevel::Warning), 0) << "a new game logged a warning";
 }
 
 TEST_F(ArmamentTest, ADefaultWeaponTooLargeForSlotZeroWaitsInTheWarehouseAndTheNewGameMovesItToSlotOne) {
