@@ -12,6 +12,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIKitComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 
 namespace Vesmark {
@@ -30,6 +31,7 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterHubComponents(registry);
   RegisterLevelComponents(registry);
   RegisterArmamentComponents(registry);
+  RegisterShopComponents(registry);
   RegisterTutorialComponents(registry);
 }
 

@@ -23,6 +23,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIKitComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
 
@@ -47,6 +48,7 @@ const Module kModules[] = {
     {.name = "core/hub", .registerComponents = RegisterHubComponents},
     {.name = "core/level", .registerComponents = RegisterLevelComponents},
     {.name = "armament", .registerComponents = RegisterArmamentComponents},
+    {.name = "shop", .registerComponents = RegisterShopComponents},
     {.name = "tutorial", .registerComponents = RegisterTutorialComponents},
 };
 

@@ -1,0 +1,14 @@
+#include "game/shop/ShopComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/shop/ShopManager.h"
+#include "game/shop/SundryManager.h"
+
+namespace Vesmark {
+
+void RegisterShopComponents(Ember::ComponentRegistry& registry) {
+  registry.Register<ShopManager>();
+  registry.Register<SundryManager>();
+}
+
+}  // namespace Vesmark
