@@ -21,17 +21,6 @@ namespace Vesmark {
 
 namespace {
 
-EquipmentManager* Armament() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<EquipmentManager*>(hub->equipmentManager.Get()) : nullptr;
-}
-
-template <typename E>
-std::string Entry(const std::vector<std::string>& list, E index) {
-  const int i = ToInt(index);
-  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : std::string();
-}
-
 std::string RarityHex(ItemRarity rarity) { return TextUtils::ColorHex(GameManager::GetRarityColor(rarity)); }
 
 // The rarities a pick tries in turn: the rarity itself, then (for a special rarity) its base
@@ -264,7 +253,7 @@ void ShopManager::PopDrawInfoPage() {
 void ShopManager::AddFragmentCards(const DrawPool& pool, int buyCount, std::vector<GiftItem>& cards) {
   if (pool.randomFragCount <= 0) return;
   const GlobalData& config = Config();
-  EquipmentManager* armament = Armament();
+  EquipmentManager* armament = ShopScreens::Armament();
   for (int i = 0; i < buyCount; ++i) {
     // The first five fragment types; support fragments are never drawn.
     const auto type = static_cast<FragmentType>(GetEngine().GetRandom().Range(0, 5));
@@ -298,7 +287,7 @@ void ShopManager::DrawOnce(const DrawPool& pool, std::vector<GiftItem>& cards) {
   SetCounters(counters);
 
   const PrefabCategory& texts = DataManager::PrefabCategory();
-  EquipmentManager* armament = Armament();
+  EquipmentManager* armament = ShopScreens::Armament();
   if (GetEngine().GetRandom().Range(0, 2) == 1) {
     const EquipData* equip = DrawEquipData(rarity);
     if (!equip) return;
@@ -306,7 +295,7 @@ void ShopManager::DrawOnce(const DrawPool& pool, std::vector<GiftItem>& cards) {
     cards.push_back({.giftType = ShopItemType::装备,
                      .giftName = equip->equipName,
                      .giftIcon = equip->imageSprite,
-                     .armTypeTagIcon = Entry(texts.equipTypeIconList, equip->equipType),
+                     .armTypeTagIcon = ShopScreens::Picture(texts.equipTypeIconList, equip->equipType),
                      .giftCount = 1,
                      .giftInfo = equip->GetDescription(),
                      .slotColor = GameManager::GetRarityColor(equip->equipRarity)});
@@ -317,7 +306,7 @@ void ShopManager::DrawOnce(const DrawPool& pool, std::vector<GiftItem>& cards) {
     cards.push_back({.giftType = ShopItemType::武器,
                      .giftName = weapon->weaponName,
                      .giftIcon = weapon->imageSprite,
-                     .armTypeTagIcon = Entry(texts.weaponTypeIconList, weapon->weaponSlotType),
+                     .armTypeTagIcon = ShopScreens::Picture(texts.weaponTypeIconList, weapon->weaponSlotType),
                      .giftCount = 1,
                      .giftInfo = weapon->description,
                      .slotColor = GameManager::GetRarityColor(weapon->weaponRarity)});

@@ -15,11 +15,6 @@ namespace Vesmark {
 
 namespace {
 
-EquipmentManager* Armament() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<EquipmentManager*>(hub->equipmentManager.Get()) : nullptr;
-}
-
 bool ValidIndex(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
 // Whether an offer holds the definition its type sells (an offer no refresh has drawn holds none).
@@ -211,7 +206,7 @@ void ShopManager::OnClickBuyDailyShopItemBtn(int index) {
 void ShopManager::GivePlayerDailyItem(int index) {
   if (!ValidIndex(index, dailyShopItemList.size())) return;
   const DailyShopItem& offer = dailyShopItemList[static_cast<std::size_t>(index)];
-  EquipmentManager* armament = Armament();
+  EquipmentManager* armament = ShopScreens::Armament();
   std::string sprite;
   Ember::Color colour = Ember::Color::Clear();
   switch (offer.itemType) {

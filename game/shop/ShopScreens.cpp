@@ -3,6 +3,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/runtime/Engine.h"
+#include "game/armament/EquipmentManager.h"
 #include "game/core/hub/GameManager.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/foundation/sdk/SDKManager.h"
@@ -12,6 +13,11 @@ namespace Vesmark::ShopScreens {
 IArmamentTips* Tips(Ember::Engine& engine) {
   Ember::GameObject* root = engine.Find(kUIRootObjectName);
   return root ? root->GetComponent<IArmamentTips>() : nullptr;
+}
+
+EquipmentManager* Armament() {
+  GameManager* hub = GameManager::Instance();
+  return hub ? dynamic_cast<EquipmentManager*>(hub->equipmentManager.Get()) : nullptr;
 }
 
 IDailyRewardGuide* Guide() {

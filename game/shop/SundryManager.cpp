@@ -26,18 +26,7 @@ constexpr float kSignInPopupDelay = 0.75f;
 const GlobalData& Config() { return DataManager::GlobalData(); }
 PlayerData& Data() { return DataManager::PlayerData(); }
 
-EquipmentManager* Armament() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<EquipmentManager*>(hub->equipmentManager.Get()) : nullptr;
-}
-
 IDailyRewardPages* Pages(Ember::Engine& engine) { return ShopScreens::Page<IDailyRewardPages>(engine); }
-
-template <typename E>
-std::string Entry(const std::vector<std::string>& list, E index) {
-  const int i = ToInt(index);
-  return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : std::string();
-}
 
 }  // namespace
 
@@ -154,7 +143,7 @@ void SundryManager::OnClickGetLogBonus(int dayIndex) {
 
 void SundryManager::GetBonus(const std::vector<LogBonus>& bonuses) {
   const GlobalData& config = Config();
-  EquipmentManager* armament = Armament();
+  EquipmentManager* armament = ShopScreens::Armament();
   IArmamentTips* tips = ShopScreens::Tips(GetEngine());
   for (const LogBonus& bonus : bonuses) {
     switch (bonus.bonusType) {
@@ -444,10 +433,10 @@ std::string SundryManager::GetArmTypeTagProfile(BonusType type, int id, EquipSlo
   switch (type) {
     case BonusType::武器: {
       const WeaponData* w = Config().FindWeapon(id);
-      return w ? Entry(t.weaponTypeIconList, w->weaponSlotType) : std::string();
+      return w ? ShopScreens::Picture(t.weaponTypeIconList, w->weaponSlotType) : std::string();
     }
     case BonusType::装备:
-      return Entry(t.equipTypeIconList, equipType);
+      return ShopScreens::Picture(t.equipTypeIconList, equipType);
     default:
       return {};
   }
