@@ -33,6 +33,7 @@
 #include "game/core/save/PlayerStateReport.h"
 #include "game/core/save/SaveManager.h"
 #include "game/foundation/sdk/SDKSettings.h"
+#include "game/shop/ShopReport.h"
 
 namespace Vesmark::App {
 
@@ -53,6 +54,8 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
   reportSections_.Add("state", [] {
     nlohmann::json state = Vesmark::PlayerStateReport(Vesmark::LivePlayerData());
     state["armament"] = Vesmark::ArmamentReport(Vesmark::LiveEquipmentManager());
+    state["shop"] = Vesmark::ShopReport(Vesmark::LiveShopManager());
+    state["dailyRewards"] = Vesmark::DailyRewardsReport(Vesmark::LiveSundryManager());
     return state;
   });
   screen_.AddTreeKeys(treeDumper_);

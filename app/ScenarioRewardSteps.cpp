@@ -30,13 +30,10 @@ std::string ValidateGrant(const nlohmann::json& step, const ScenarioKinds&) {
 
 StepResult RunGrant(const nlohmann::json& step, StepContext&) {
   UIGame* root = UIGame::Instance();
-  UIGetItemPanel* panel = root ? root->getItemPage.Get() : nullptr;
-  MenuPage* menu = root ? root->menuPage.Get() : nullptr;
-  if (!panel || !menu) return StepResult::Fail("no UI root with a reward fly-in and a menu bar is loaded");
   CurrencyType type = *EnumFromName<CurrencyType>(step.at("grant").get_ref<const std::string&>());
-  const Ember::Ref<Ember::GameObject>& counter = type == CurrencyType::金币 ? menu->coinSavePos : menu->developSavePos;
-  if (!counter) return StepResult::Fail(fmt::format("the menu bar has no counter for {}", EnumName(type)));
-  panel->GetCurrencyAnim(type, step.at("amount").get<int>(), counter->GetTransform().Position());
+  if (!root || !root->FlyInCurrency(type, step.at("amount").get<int>()))
+    return StepResult::Fail(
+        fmt::format("no UI root with a reward fly-in and a menu-bar counter for {} is loaded", EnumName(type)));
   return StepResult::Done();
 }
 

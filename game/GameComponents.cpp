@@ -13,6 +13,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIKitComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 
 namespace Vesmark {
@@ -32,6 +33,7 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterUIRootComponents(registry);
   RegisterLevelComponents(registry);
   RegisterArmamentComponents(registry);
+  RegisterShopComponents(registry);
   RegisterTutorialComponents(registry);
 }
 

@@ -15,7 +15,6 @@
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
 #include "game/core/save/SaveManager.h"
-#include "game/core/ui-root/UIGame.h"
 #include "game/foundation/base/TextUtils.h"
 
 namespace Vesmark {
@@ -68,11 +67,7 @@ void EquipmentManager::Save() const {
 
 IArmamentTips* EquipmentManager::Tips() const {
   Ember::GameObject* root = GetEngine().Find(kUIRootObjectName);
-  if (!root) return nullptr;
-  if (auto* tips = root->GetComponent<IArmamentTips>()) return tips;  // a stand-in put there
-  UIGame* ui = root->GetComponent<UIGame>();
-  if (!ui) return nullptr;
-  return &uiRootTips_.emplace(*ui);
+  return root ? root->GetComponent<IArmamentTips>() : nullptr;
 }
 
 IEquipPageView* EquipmentManager::EquipPage() const {

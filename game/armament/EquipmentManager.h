@@ -18,7 +18,6 @@
 #include "engine/object/Component.h"
 #include "game/armament/ArmamentTypes.h"
 #include "game/armament/ArmamentViews.h"
-#include "game/armament/UIRootTips.h"
 #include "game/core/config/GlobalData.h"
 #include "game/core/config/PrefabCategory.h"
 #include "game/core/hub/HubManagers.h"
@@ -221,9 +220,6 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   // One fragment icon flying in per fragment a decompose returned.
   void FlyInFragments(const FragmentData* fragment, int count) const;
   void ShowInfo(const std::string& title, const std::string& text, Ember::Vec3 position) const;
-
-  // Made again on each lookup: the UI root found then may be another after a reload.
-  mutable std::optional<UIRootTips> uiRootTips_;
 };
 
 }  // namespace Vesmark

@@ -24,6 +24,7 @@
 #include "game/foundation/sdk/SDKComponents.h"
 #include "game/foundation/tween/TweenComponents.h"
 #include "game/foundation/ui/UIKitComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/config/ConfigTestSupport.h"
 
@@ -49,6 +50,7 @@ const Module kModules[] = {
     {.name = "core/ui-root", .registerComponents = RegisterUIRootComponents},
     {.name = "core/level", .registerComponents = RegisterLevelComponents},
     {.name = "armament", .registerComponents = RegisterArmamentComponents},
+    {.name = "shop", .registerComponents = RegisterShopComponents},
     {.name = "tutorial", .registerComponents = RegisterTutorialComponents},
 };
 

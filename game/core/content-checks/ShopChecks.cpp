@@ -134,13 +134,24 @@ void CheckDailyShop(Context& c) {
   if (g.singleArmamentFragPrice <= 0)
     c.Global("singleArmamentFragPrice", Show(g.singleArmamentFragPrice), "must be above 0");
   // Every rarity the daily shop can roll needs something to offer and a price.
-  for (const auto& [at, rarity] : CheckDistribution(c, "randomArmamentRateList", g.randomArmamentRateList)) {
+  auto priced = [&g](ItemRarity rarity) {
+    return std::any_of(g.armamentPriceList.begin(), g.armamentPriceList.end(),
+                       [rarity](const auto& price) { return price.rarity == rarity; });
+  };
+  for (const auto& [at, rolled] : CheckDistribution(c, "randomArmamentRateList", g.randomArmamentRateList)) {
+    const ItemRarity rarity = rolled;  // a structured binding cannot be captured
     CheckDrawable(c, at, rarity);
-    bool priced = false;
-    for (const auto& price : g.armamentPriceList) priced = priced || price.rarity == rarity;
-    if (!priced)
+    if (!priced(rarity))
       c.Global("armamentPriceList", Entries(g.armamentPriceList.size()),
-               fmt::format("has no price for rarity {}, which the daily shop rolls (it would cost 0)", Show(rarity)));
+               fmt::format("has no price for rarity {}, which the daily shop rolls (the offer would not be sold)",
+                           Show(rarity)));
+    // A special rarity without equipment of its own sells base-rarity equipment, priced as such.
+    const bool ownEquipment = std::any_of(g.allEquipList.begin(), g.allEquipList.end(),
+                                          [rarity](const EquipData& e) { return e.equipRarity == rarity; });
+    if (BaseRarity(rarity) != rarity && !ownEquipment && !priced(BaseRarity(rarity)))
+      c.Global("armamentPriceList", Entries(g.armamentPriceList.size()),
+               fmt::format("has no price for rarity {}, whose equipment the daily shop sells for a roll of {}",
+                           Show(BaseRarity(rarity)), Show(rarity)));
   }
   std::set<int> seen;
   for (std::size_t i = 0; i < g.armamentPriceList.size(); ++i) {

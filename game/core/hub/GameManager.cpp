@@ -81,12 +81,12 @@ void GameManager::FindManagers() {
     }
     field.Set(manager ? dynamic_cast<Ember::Component*>(manager) : nullptr, manager);
   };
-  // The shop, campaign and daily-reward managers land with their own modules; until then their
-  // children carry nothing and are skipped without a line. The armament's has landed.
-  link(shopManager, "ShopManager", false);
+  // The campaign manager lands with its own module; until then its child carries nothing and is
+  // skipped without a line.
+  link(shopManager, "ShopManager", true);
   link(equipmentManager, "EquipmentManager", true);
   link(levelManager, "LevelManager", false);
-  link(sundryManager, "SundryManager", false);
+  link(sundryManager, "SundryManager", true);
   link(noviceManager, "NoviceGuideManager", true);
 }
 

@@ -63,6 +63,8 @@ class ISundryManager {
   virtual void AddHangUpIncome(int minutes) = 0;
   // The week number grew at a log-in: a new sign-in week begins.
   virtual void StartNewSignInWeek() = 0;
+  // A won campaign level's gold goes into the offshore account; the caller saves.
+  virtual void AddOffshoreCoin(int coin) = 0;
 };
 
 // "NoviceGuideManager": the tutorial's persisted stage, its three guide flags and the gates

@@ -294,6 +294,16 @@ void UIGame::PopNotifyInfoTip(const std::string& text) {
   if (UIPopTip* tips = popTipNotification.Get()) tips->AddPureText(text);
 }
 
+bool UIGame::FlyInCurrency(CurrencyType type, int count) {
+  UIGetItemPanel* panel = getItemPage.Get();
+  MenuPage* menu = menuPage.Get();
+  if (!panel || !menu) return false;
+  const Ember::Ref<Ember::GameObject>& counter = type == CurrencyType::金币 ? menu->coinSavePos : menu->developSavePos;
+  if (!counter) return false;
+  panel->GetCurrencyAnim(type, count, counter->GetTransform().Position());
+  return true;
+}
+
 void UIGame::PopNoMoneyTip() { PopInfoTip(DataManager::PrefabCategory().noMoneyTip); }
 
 void UIGame::ShowDetailPopup(const std::string& title, const std::string& content, Ember::Vec3 worldPosition) {

@@ -129,6 +129,9 @@ class UIGame : public Singleton<UIGame>, public IUIRoot {
   void PopInfoTip(const std::string& text) override;
   void PopNotifyInfoTip(const std::string& text);
   void PopNoMoneyTip();
+  // Flies `count` of a currency in to its counter on the menu bar, crediting it as the icons
+  // arrive; false (nothing credited) when the scene has no fly-in layer or no such counter.
+  bool FlyInCurrency(CurrencyType type, int count);
   void ShowDetailPopup(const std::string& title, const std::string& content, Ember::Vec3 worldPosition);
   void OpenQuitPage() override;
   void ShowLoadPage(const std::string& text);

@@ -125,6 +125,15 @@ std::vector<BrokenCase> Cases() {
        .patch = [](json& g) { EraseLast(g["armamentPriceList"]); },
        .field = "armamentPriceList",
        .value = "4 entries"},
+      {.rule = "a special rarity the daily shop rolls sells base-rarity equipment at its base price",
+       .doc = Doc::Global,
+       .patch =
+           [](json& g) {
+             g["randomArmamentRateList"][4]["itemRarity"] = "神话_特殊";
+             g["armamentPriceList"][4]["rarity"] = "神话_特殊";
+           },
+       .field = "armamentPriceList",
+       .value = "5 entries"},
       {.rule = "daily offers are armament",
        .doc = Doc::Global,
        .patch = [](json& g) { g["initDailyShopItemList"][0]["itemType"] = "金币"; },

@@ -24,6 +24,7 @@
 #include "game/core/save/SaveManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
 #include "game/foundation/device/DeviceComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/tutorial/NoviceManager.h"
 #include "game/tutorial/TutorialComponents.h"
 #include "tests/game/core/save/SaveTestSupport.h"
@@ -91,6 +92,7 @@ class RecordingSundry : public Ember::Component, public ISundryManager {
   }
   void AddHangUpIncome(int minutes) override { journal->push_back("sundry.HangUp:" + std::to_string(minutes)); }
   void StartNewSignInWeek() override { journal->push_back("sundry.NewWeek"); }
+  void AddOffshoreCoin(int coin) override { journal->push_back("sundry.Offshore:" + std::to_string(coin)); }
 };
 
 inline Ember::DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return {y, mo, d, h, mi, s, 0}; }
@@ -116,6 +118,7 @@ class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture
     RegisterDeviceComponents(registry);
     RegisterTutorialComponents(registry);
     RegisterArmamentComponents(registry);  // the shipped start scene carries the equipment manager
+    RegisterShopComponents(registry);      // and the shop and daily-reward managers
     // The shipped guide is off until the guide engine lands; these tests are about its gates.
     DataManager::GlobalData().isCloseGuide = false;
   }
