@@ -127,10 +127,12 @@ class UIGame : public Singleton<UIGame>, public IUIRoot {
 
   // Tips and popups.
   void PopInfoTip(const std::string& text);
-  void PopNotifyInfoTip(const std::string& text);
+  void PopNotifyInfoTip(const std::string& text) override;
   void PopNoMoneyTip();
   void ShowDetailPopup(const std::string& title, const std::string& content, Ember::Vec3 worldPosition);
   void OpenQuitPage() override;
+  void CloseBattlePageSonPages() override;
+  IGamePage* GamePage() override;
   void ShowLoadPage(const std::string& text);
   void HideLoadMask();
   // The unlock effect under `parent`, from the pool.
