@@ -14,6 +14,7 @@
 #include "game/core/config/FightAreaData.h"
 #include "game/core/config/GlobalData.h"
 #include "game/core/hub/GameManager.h"
+#include "game/core/level/DailyTaskPage.h"
 #include "game/core/level/LevelManager.h"
 #include "game/core/level/LevelPages.h"
 #include "game/core/level/SettingPage.h"
@@ -270,7 +271,7 @@ void BattlePage::CloseAllSonPage() {
   // The chapter-bonus popup stays as it is.
   Deactivate(settingPage.Get());
   Deactivate(dailyAttendancePage.Get());
-  Deactivate(dailyTaskPage.Get());
+  if (DailyTaskPage* task = dailyTaskPage.Get()) task->GetGameObject().SetActive(false);
   Deactivate(offshoreAccountPage.Get());
   Deactivate(hangUpBonusPage.Get());
 }

@@ -25,6 +25,7 @@ class Label;
 
 namespace Vesmark {
 
+class DailyTaskPage;
 class FlipScrollView;
 class SettingPage;
 class UIButton;
@@ -74,7 +75,7 @@ class BattlePage : public UIPage, public ISonPages {
   Ember::Ref<UIButton> hangUpBonusPageBtn;
   Ember::Ref<UIPage> hangUpBonusPage;
   Ember::Ref<Ember::GameObject> hangUpBonusTipGO;
-  Ember::Ref<UIPage> dailyTaskPage;
+  Ember::Ref<DailyTaskPage> dailyTaskPage;
 
   std::vector<Ember::Ref<UIChapterScroll>> chapterFlipScrollList;
   int curAreaIndex = 0;
