@@ -13,6 +13,7 @@
 #include "engine/console/DeveloperConsole.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "game/core/hub/HubManagers.h"
 #include "game/foundation/base/Singleton.h"
@@ -55,6 +56,15 @@ class GameManager : public Singleton<GameManager> {
   // The battle manager of the level under way; it sets itself here when its scene starts.
   ManagerLink<IFightManager> fightManager;
   Ember::Color originBackGroundColor;  // taken on entering a level scene
+
+  // The component on the hub's child `childName` that implements I; none before the hub or the
+  // manager's module exists.
+  template <typename I>
+  static I* FindManager(const char* childName) {
+    GameManager* hub = Instance();
+    Ember::GameObject* child = hub ? hub->GetGameObject().Find(childName) : nullptr;
+    return child ? child->GetComponent<I>() : nullptr;
+  }
 
   // Log-in (run once per run by Register).
   void GameLogIn();

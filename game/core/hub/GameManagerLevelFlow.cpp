@@ -138,8 +138,7 @@ void GameManager::LevelSuccess() {
   if (ISundryManager* sundry = sundryManager.Get()) sundry->AddOffshoreCoin(gold);
   SavePlayerVehicleData();
   campaign->PassCurMainLevel();
-  Ember::GameObject* tutorial = GetGameObject().Find("NoviceGuideManager");
-  if (auto* hooks = tutorial ? tutorial->GetComponent<INoviceLevelHooks>() : nullptr)
+  if (auto* hooks = FindManager<INoviceLevelHooks>("NoviceGuideManager"))
     hooks->PassGameLevel(campaign->CurrentAreaIndex(), campaign->CurrentLevelIndex());
 }
 

@@ -28,15 +28,8 @@ namespace Vesmark {
 
 namespace {
 
-template <typename I>
-I* HubChild(const char* childName) {
-  GameManager* hub = GameManager::Instance();
-  Ember::GameObject* child = hub ? hub->GetGameObject().Find(childName) : nullptr;
-  return child ? child->GetComponent<I>() : nullptr;
-}
-
-LevelManager* Campaign() { return HubChild<LevelManager>("LevelManager"); }
-ISundryBattleTab* Sundry() { return HubChild<ISundryBattleTab>("SundryManager"); }
+LevelManager* Campaign() { return GameManager::FindManager<LevelManager>("LevelManager"); }
+ISundryBattleTab* Sundry() { return GameManager::FindManager<ISundryBattleTab>("SundryManager"); }
 
 void SetActive(const Ember::Ref<Ember::GameObject>& object, bool active) {
   if (Ember::GameObject* o = object.Get()) o->SetActive(active);

@@ -40,13 +40,6 @@ BattlePage* TheBattlePage() {
   return root ? dynamic_cast<BattlePage*>(root->battlePage.Get()) : nullptr;
 }
 
-template <typename I>
-I* HubChild(const char* childName) {
-  GameManager* hub = GameManager::Instance();
-  Ember::GameObject* child = hub ? hub->GetGameObject().Find(childName) : nullptr;
-  return child ? child->GetComponent<I>() : nullptr;
-}
-
 }  // namespace
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -378,7 +371,7 @@ Ember::Routine LevelManager::IE_LoadScene(std::string sceneName, bool isLevel) {
     root->HideLoadMask();
   }
   if (isLevel && curLevelType == LevelType::主线关卡) {
-    if (auto* novice = HubChild<INoviceLevelHooks>("NoviceGuideManager"))
+    if (auto* novice = GameManager::FindManager<INoviceLevelHooks>("NoviceGuideManager"))
       novice->EnterGameLevel(currentAreaIndex, currentLevelIndex);
   }
   co_await Ember::WaitForSeconds{DataManager::GlobalData().loadMaskDuration};

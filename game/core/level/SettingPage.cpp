@@ -96,8 +96,7 @@ void SettingPage::Start() {
     OnClick(lotMoneyBtn, *this, [] { DebugOperations::GetLotGoldCoin(); });
     OnClick(unlockEndlessBtn, *this, [] {
       GameManager* hub = GameManager::Instance();
-      Ember::GameObject* child = hub ? hub->GetGameObject().Find("LevelManager") : nullptr;
-      LevelManager* campaign = child ? child->GetComponent<LevelManager>() : nullptr;
+      LevelManager* campaign = GameManager::FindManager<LevelManager>("LevelManager");
       if (!campaign) return;
       DebugOperations::UnlockEndlessChallenge(*campaign);
       hub->SaveGameData();

@@ -70,8 +70,7 @@ void TestSelectLvPage::OnClickSelectLevel(UIButton* button) {
   if (it == lvBtnList.end()) return;
   const LevelIDData& record = allLevelIDDataList[static_cast<size_t>(it - lvBtnList.begin())];
   GameManager* hub = GameManager::Instance();
-  Ember::GameObject* child = hub ? hub->GetGameObject().Find("LevelManager") : nullptr;
-  LevelManager* campaign = child ? child->GetComponent<LevelManager>() : nullptr;
+  LevelManager* campaign = GameManager::FindManager<LevelManager>("LevelManager");
   if (!campaign) return;
   campaign->SetCurrentAreaIndex(record.areaIndex);
   campaign->SetCurrentLevelIndex(record.lvIndex);

@@ -65,6 +65,14 @@ class LevelFlowTest : public StartupTest {
     return *hub;
   }
 
+  // The next case makes its own hub and UI root; the singleton rule would drop a second one.
+  void DropHub(GameManager& hub) {
+    hub.fightManager.Set(nullptr, nullptr);
+    engine.DestroyImmediate(&hub.GetGameObject());
+    engine.DestroyImmediate(&ui->GetGameObject());
+    Frames(1);
+  }
+
   RecordingUIRoot* ui = nullptr;
   RecordingEquipment* equipment = nullptr;
   RecordingLevel* level = nullptr;
@@ -96,10 +104,7 @@ TEST_F(LevelFlowTest, TheStartButtonRefusesAWeaponlessOrWreckedVehicleWithItsTip
     const bool loaded = std::count(journal.begin(), journal.end(), "level.LoadMain") == 1;
     EXPECT_EQ(loaded, row.tip.empty());
     EXPECT_EQ(ui->tips, row.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.tip});
-    hub.fightManager.Set(nullptr, nullptr);
-    engine.DestroyImmediate(&hub.GetGameObject());
-    engine.DestroyImmediate(&ui->GetGameObject());
-    Frames(1);
+    DropHub(hub);
   }
 }
 
@@ -119,10 +124,7 @@ TEST_F(LevelFlowTest, BattleDamageIsCarriedBackOnlyThroughAnOpenFightGateAndNeve
   fight->vehicle = Vehicle(1, 30);
   early.SavePlayerVehicleData();
   EXPECT_EQ(equipment->owned[0].curHp, 80);
-  early.fightManager.Set(nullptr, nullptr);
-  engine.DestroyImmediate(&early.GetGameObject());
-  engine.DestroyImmediate(&ui->GetGameObject());
-  Frames(1);
+  DropHub(early);
 
   GameManager& hub = Hub(S::引导结束, {Vehicle(1, 80), Vehicle(2, 60)});
   fight->vehicle = Vehicle(2, -12);
@@ -193,10 +195,7 @@ TEST_F(LevelFlowTest, LeavingALostLevelWithEveryVehicleWreckedRestartsTheChapter
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "equip.RepairAll"), row.repaired ? 1 : 0);
     EXPECT_EQ(journal.back(), "level.LoadStart");
     EXPECT_EQ(LivePlayerData().currentLevelID, row.expectedLevel + 1);  // the fight section was saved
-    hub.fightManager.Set(nullptr, nullptr);
-    engine.DestroyImmediate(&hub.GetGameObject());
-    engine.DestroyImmediate(&ui->GetGameObject());
-    Frames(1);
+    DropHub(hub);
   }
 }
 
