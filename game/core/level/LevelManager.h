@@ -47,7 +47,6 @@ class LevelManager : public Ember::Component,
   static constexpr float kLevelMinLoadTime = 2.5f;
   static constexpr float kLoadedProgress = 0.98f;  // the bar while the page waits out its time
   static constexpr int kChallengeLevelsPerArea = 3;
-  static constexpr int kUnlockEndlessPassAreaCount = 4;
   static constexpr const char* kLevelLoadText = "战役加载中...";
   static constexpr const char* kStartLoadText = "场景加载中";
 
