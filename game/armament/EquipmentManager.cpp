@@ -468,6 +468,17 @@ bool EquipmentManager::GetIsEquipWeapon() const {
   return std::any_of(slots.begin(), slots.end(), [](const PlayerWeaponData& w) { return w.weaponData != nullptr; });
 }
 
+void EquipmentManager::SetOwnedVehicleData(const PlayerVehicleData& vehicle) {
+  const auto it =
+      std::find_if(playerVehicleList.begin(), playerVehicleList.end(),
+                   [&vehicle](const PlayerVehicleData& v) { return v.vehicleDataId == vehicle.vehicleDataId; });
+  if (it == playerVehicleList.end()) {
+    Ember::Log::Errorf("vehicle {} is not owned; its record is not stored", vehicle.vehicleDataId);
+    return;
+  }
+  *it = vehicle;
+}
+
 // The displayed values are the record's own getters: the battle reads the same numbers.
 int EquipmentManager::GetVehicleDef(const PlayerVehicleData& v) const { return v.GetVehicleDef(); }
 int EquipmentManager::GetVehicleSp(const PlayerVehicleData& v) const { return TruncateToInt(v.GetVehicleSpeed()); }

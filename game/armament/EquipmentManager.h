@@ -74,10 +74,14 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   PlayerVehicleData CalculatePlayerEquipData(PlayerVehicleData record) const;
 
   // A copy of the vehicle in use; a record without a definition when none is owned.
-  PlayerVehicleData GetCurrentVehicleData() const;
+  PlayerVehicleData GetCurrentVehicleData() const override;
   PlayerWeaponData GetCurrentWeaponData() const;
   PlayerEquipData GetCurrentEquipData() const;
-  bool GetIsEquipWeapon() const;
+  bool GetIsEquipWeapon() const override;
+  const std::vector<PlayerVehicleData>& OwnedVehicles() const override { return playerVehicleList; }
+  // Puts `vehicle` in place of the owned record with its vehicleDataId (the battle's damage
+  // carried back); an id the player does not own is logged and changes nothing.
+  void SetOwnedVehicleData(const PlayerVehicleData& vehicle) override;
   int GetVehicleDef(const PlayerVehicleData& vehicle) const;
   int GetVehicleSp(const PlayerVehicleData& vehicle) const;
   int GetVehicleMaxValue(UpgradeAttributeType type) const;
@@ -141,7 +145,7 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   void OnClickDecomposeEquipment();
   void UpdateFixVehiclePopupUI();
   void OnClickFixCurVehicleHp();
-  void RecoveryAllVehicleAllHp();
+  void RecoveryAllVehicleAllHp() override;
   void RecoveryAllVehiclePercentHp(float percent);
   void OnClickShowUpgradeItemInfo(UpgradeType type, Ember::Vec3 position);
   void OnClickShowUpItemEffectInfo(UpgradeType type, Ember::Vec3 position);

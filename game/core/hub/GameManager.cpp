@@ -343,10 +343,14 @@ void GameManager::QuitGame() {
 void GameManager::Update() {
   Ember::EventSystem* events = Ember::EventSystem::Current();
   if (!events || !events->GetKeyDown("back")) return;
+  OpenQuitPage();
+}
+
+void GameManager::OpenQuitPage() {
   if (IUIRoot* ui = UIRoot()) ui->OpenQuitPage();
 }
 
-IUIRoot* GameManager::UIRoot() {
+IUIRoot* GameManager::UIRoot() const {
   Ember::GameObject* root = GetEngine().Find(kUIRootName);
   return root ? root->GetComponent<IUIRoot>() : nullptr;
 }
@@ -362,7 +366,12 @@ void GameManager::OnClickResetGameBtn() {
   SetHasHaptic(data.enableHaptic, false);
   SetHasSound(data.enableSound, false);
   DataManager::QualityData().SetQualityLevel(data.qualityLevel);
-  GetEngine().Scenes().LoadSceneAsync(kStartScene);
+  if (ILevelManager* campaign = levelManager.Get()) {
+    campaign->LoadStartScene();
+  } else {
+    GetEngine().Scenes().LoadSceneAsync(kStartScene);
+  }
+  if (IUIRoot* ui = UIRoot()) ui->CloseBattlePageSonPages();
 }
 
 Ember::DeveloperConsole* GameManager::Console() {

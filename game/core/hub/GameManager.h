@@ -13,6 +13,7 @@
 #include "engine/console/DeveloperConsole.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "game/core/config/ConfigEnums.h"
 #include "game/core/hub/HubManagers.h"
@@ -53,7 +54,18 @@ class GameManager : public Singleton<GameManager> {
   ManagerLink<ILevelManager> levelManager;
   ManagerLink<ISundryManager> sundryManager;
   ManagerLink<INoviceManager> noviceManager;
+  // The battle manager of the level under way; it sets itself here when its scene starts.
+  ManagerLink<IFightManager> fightManager;
   Ember::Color originBackGroundColor;  // taken on entering a level scene
+
+  // The component on the hub's child `childName` that implements I; none before the hub or the
+  // manager's module exists.
+  template <typename I>
+  static I* FindManager(const char* childName) {
+    GameManager* hub = Instance();
+    Ember::GameObject* child = hub ? hub->GetGameObject().Find(childName) : nullptr;
+    return child ? child->GetComponent<I>() : nullptr;
+  }
 
   // Log-in (run once per run by Register).
   void GameLogIn();
@@ -90,10 +102,52 @@ class GameManager : public Singleton<GameManager> {
   bool EnableGreenScreen() const { return enableGreenScreen; }
   void SetEnableGreenScreen(bool value);
 
-  // The card colour of a rarity: GlobalData::itemRarityColorArray at its value; clear, with one
-  // line, when the list has no entry for it.
-  static Ember::Color GetRarityColor(ItemRarity rarity);
+  // Starting a level. The two start buttons refuse with a tip when the current vehicle has no
+  // weapon (asked first) or no hit points left.
+  void OnClickStartMainLvBtn();
+  void EnterCurrentMainLevel(bool isSave);
+  void OnClickStartChallengeLvGameBtn();
+  void EnterCurChallengeLevel();
+  // A level scene starts: the settings applied again without saving.
+  void EnterGameSceneSetting();
 
+  // The end of a level, called once per event by the battle manager and the popups.
+  void LevelSuccess();
+  void LevelFail();
+  void ContinueCurrentLevel();
+  void CloseGameInteract();
+
+  // Leaving a level.
+  void BackToStartSceneInPass();
+  void BackToStartSceneInFail();
+  void BackToStartSceneInGame();
+  // The battle's hit points carried back to the owned vehicle, under the tutorial's fight gate.
+  void SavePlayerVehicleData();
+  // Every owned vehicle but the one in battle is wrecked.
+  bool IsAllVehicleDestroy();
+
+  // Analytics.
+  void LevelSuccessDoPoint();
+  void LevelFailedDoPoint();
+  static void SpendGoldCoinDoPoint(int place, int money);
+  // The five texts of a victory or defeat report: the main, challenge or endless level id (the
+  // other kinds "0") and the analytics ids of the weapons in the three battle slots.
+  struct LevelPoint {
+    std::string mainLevelId = "0";
+    std::string challengeLvId = "0";
+    std::string weaponIds[3] = {"0", "0", "0"};
+  };
+  LevelPoint CurrentLevelPoint();
+  static int GoldCostPlaceId(int place);
+
+  // Lookups for cards and popups. The card colour of a rarity: GlobalData::itemRarityColorArray at
+  // its value; clear, with one line, when the list has no entry for it.
+  static Ember::Color GetRarityColor(ItemRarity rarity);
+  static std::string GetRarityHtmlColor(ItemRarity rarity);
+  static std::string GetWeaponTypeTagSprite(int slotType);
+  static std::string GetEquipTypeTagSprite(int slotType);
+
+  void OpenQuitPage();
   // Writes the file and ends the app.
   void QuitGame();
   // The UI root's object, found by name; it registers before the hub.
@@ -102,7 +156,8 @@ class GameManager : public Singleton<GameManager> {
   static constexpr const char* kCannotSaveTip = "存档无法写入，本次游戏进度不会保存";
   // Debug: deletes the save, starts this run over as a new player (the managers, the tutorial's
   // stage and flags, and the sound, haptics and quality settings applied again from the emptied
-  // save), reloads the start scene.
+  // save), reloads the start scene through the campaign manager and closes the battle tab's
+  // popups.
   void OnClickResetGameBtn();
 
   // The developer console, made on first use and kept for the run.
@@ -120,9 +175,12 @@ class GameManager : public Singleton<GameManager> {
   void Update() override;
 
  private:
-  // The UI root of the loaded scenes; none before it exists.
-  IUIRoot* UIRoot();
   void FindManagers();
+  // The UI root of the loaded scenes; none before it exists.
+  IUIRoot* UIRoot() const;
+  // The two start buttons' refusals, each shown as a tip.
+  bool CanStartLevel();
+  void CompleteAllTweens();
 
   bool enableGreenScreen = false;
   static inline Ember::Ref<Ember::DeveloperConsole> console;

@@ -7,11 +7,20 @@
 //
 // Each "Copy…" call writes the manager's part of a save section into the live saved state; the
 // hub decides when, and under which tutorial gate.
+#include <string>
+#include <vector>
+
+#include "game/core/config/ConfigEnums.h"
 #include "game/core/save/NoviceGuideState.h"
 
 namespace Vesmark {
 
+struct ChallengeLevelData;
+struct FightAreaData;
+struct LevelData;
+struct LevelSupplyData;
 struct PlayerData;
+struct PlayerVehicleData;
 
 // "ShopManager": lucky draws, the daily shop, the coin shop.
 class IShopManager {
@@ -36,6 +45,16 @@ class IEquipmentManager {
   // currentVehicleIndex and new lists of the owned vehicles, warehouse weapons, warehouse
   // equipment and fragments.
   virtual void CopyArmamentSection(PlayerData& data) const = 0;
+  // Whether the current vehicle has a weapon mounted.
+  virtual bool GetIsEquipWeapon() const = 0;
+  // A copy of the current vehicle's record; one without a definition (vehicleData none, curHp 0)
+  // while the player owns no vehicle.
+  virtual PlayerVehicleData GetCurrentVehicleData() const = 0;
+  virtual const std::vector<PlayerVehicleData>& OwnedVehicles() const = 0;
+  // Puts `vehicle` in place of the owned record with its vehicleDataId.
+  virtual void SetOwnedVehicleData(const PlayerVehicleData& vehicle) = 0;
+  // Every owned vehicle back to full hit points.
+  virtual void RecoveryAllVehicleAllHp() = 0;
 };
 
 // "LevelManager": the campaign position and the challenge areas.
@@ -49,6 +68,25 @@ class ILevelManager {
   virtual int CurrentLevelIndex() const = 0;
   // A new list holding the challenge areas.
   virtual void CopyChallengeAreas(PlayerData& data) const = 0;
+  // Clamped into the current chapter.
+  virtual void SetCurrentLevelIndex(int index) = 0;
+  virtual LevelType CurLevelType() const = 0;
+  virtual int CurChallengeAreaIndex() const = 0;
+  // None when the configuration has no such chapter or level.
+  virtual const FightAreaData* GetCurrentAreaData() const = 0;
+  virtual const LevelData* GetCurrentLevelData() const = 0;
+  virtual const ChallengeLevelData* GetCurChallengeLvData() const = 0;
+  virtual std::string GetCurrentLevelName() const = 0;
+  virtual std::string GetCurrentLevelIdName() const = 0;
+  virtual bool GetNextLevelIsNewArea() const = 0;
+  // Progress; each saves the campaign under the tutorial's gate.
+  virtual void PassCurMainLevel() = 0;
+  virtual void PassCurChallengeLevel() = 0;
+  // Scene loads behind the load page; a request while one runs is dropped.
+  virtual void LoadStartScene() = 0;
+  virtual void LoadCurrentMainLvScene() = 0;
+  virtual void LoadCurChallengeScene() = 0;
+  virtual void LoadEndlessScene() = 0;
 };
 
 // "SundryManager": sign-in calendar, offshore account, idle income, chapter bonus.
@@ -87,12 +125,61 @@ class INoviceManager {
   virtual bool IsOpenSignPage() const = 0;
 };
 
+// "NoviceGuideManager": the tutorial's level hooks; each tests its own stage.
+class INoviceLevelHooks {
+ public:
+  virtual ~INoviceLevelHooks() = default;
+  // A main level's scene is ready.
+  virtual void EnterGameLevel(int areaIndex, int levelIndex) = 0;
+  // A main level was won; the arguments are the campaign position after it moved on.
+  virtual void PassGameLevel(int areaIndex, int levelIndex) = 0;
+};
+
+// The battle manager of the level under way: it comes with each level scene and hands itself
+// to the hub (GameManager::fightManager) when it is created.
+class IFightManager {
+ public:
+  virtual ~IFightManager() = default;
+  // The battle's copy of the current owned vehicle; curHp is the hit points left.
+  virtual PlayerVehicleData& CurrentVehicleData() = 0;
+  virtual void StopPlayerVehicle() = 0;
+  // The vehicle camera's shake listener goes quiet.
+  virtual void CloseImpulse() = 0;
+  // The battle input and the firing flag are cleared.
+  virtual void CloseFire() = 0;
+  // Whether enemy soldiers and enemy vehicles pass through each other.
+  virtual void IgnoreEnemyPhysic(bool ignore) = 0;
+  // The supply buff a revival would bring; none when the level offers none.
+  virtual const LevelSupplyData* RollReviveBuff() = 0;
+  // The revival: the battle goes on unalerted, the revive buff applies, the hit points are
+  // full and the vehicle is hidden again with full magazines.
+  virtual void Revive() = 0;
+  // What an endless run earned.
+  virtual int EndlessGoldCoin() const = 0;
+  virtual int EndlessDevelopPoint() const = 0;
+};
+
+// The battle HUD page ("UIGame"'s game page): the result popups the level flow opens.
+class IGamePage {
+ public:
+  virtual ~IGamePage() = default;
+  virtual void OpenSuccessPage(int goldCoin, int developPoint, const std::string& levelIdName, bool isNewArea,
+                               int areaIndex, int grade) = 0;
+  virtual void OpenFailPage(const std::string& levelIdName, LevelType type, const LevelSupplyData* reviveBuff) = 0;
+  virtual void HideSceneMask() = 0;
+};
+
 // The UI root ("UIGame", a root object of its own, kept across loads): what the hub shows.
 class IUIRoot {
  public:
   virtual ~IUIRoot() = default;
   virtual void OpenQuitPage() = 0;
   virtual void PopInfoTip(const std::string& text) = 0;
+  virtual void PopNotifyInfoTip(const std::string& text) = 0;
+  // The popups of the battle tab close.
+  virtual void CloseBattlePageSonPages() = 0;
+  // None until the battle HUD lands.
+  virtual IGamePage* GamePage() = 0;
 };
 
 }  // namespace Vesmark

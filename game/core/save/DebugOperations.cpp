@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "game/core/save/DataManager.h"
+#include "game/core/save/PlayerData.h"
 #include "game/core/save/PlayerManager.h"
 
 namespace Vesmark {
@@ -23,6 +25,17 @@ void GetLotGoldCoin() {
   constexpr int kLot = 10'000'000;
   PlayerManager::SetCoin(SaturatingAdd(PlayerManager::GetCoin(), kLot));
   PlayerManager::SetDevelopPoint(SaturatingAdd(PlayerManager::GetDevelopPoint(), kLot));
+}
+
+void UnlockEndlessChallenge(IDebugCampaign& campaign) {
+  constexpr int kPassedChapters = 4;
+  PlayerData& data = DataManager::PlayerData();
+  data.passAreaCount = kPassedChapters;
+  data.passLevelCount = 0;
+  // The chapter first: the level's range depends on it.
+  campaign.SetCurrentAreaIndex(kPassedChapters);
+  campaign.SetCurrentLevelIndex(0);
+  campaign.PassAllChallengeLevels();
 }
 
 }  // namespace DebugOperations

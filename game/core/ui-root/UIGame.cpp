@@ -317,6 +317,10 @@ void UIGame::OpenQuitPage() {
   if (UIPage* quit = quitPage.Get()) quit->State(true);
 }
 
+void UIGame::CloseBattlePageSonPages() { CloseSonPages(battlePage); }
+
+IGamePage* UIGame::GamePage() { return PagePart<IGamePage>(gamePage); }
+
 void UIGame::ShowLoadPage(const std::string& text) {
   UILoadPage* page = loadPage.Get();
   if (!page) return;

@@ -127,13 +127,15 @@ class UIGame : public Singleton<UIGame>, public IUIRoot {
 
   // Tips and popups.
   void PopInfoTip(const std::string& text) override;
-  void PopNotifyInfoTip(const std::string& text);
+  void PopNotifyInfoTip(const std::string& text) override;
   void PopNoMoneyTip();
   // Flies `count` of a currency in to its counter on the menu bar, crediting it as the icons
   // arrive; false (nothing credited) when the scene has no fly-in layer or no such counter.
   bool FlyInCurrency(CurrencyType type, int count);
   void ShowDetailPopup(const std::string& title, const std::string& content, Ember::Vec3 worldPosition);
   void OpenQuitPage() override;
+  void CloseBattlePageSonPages() override;
+  IGamePage* GamePage() override;
   void ShowLoadPage(const std::string& text);
   void HideLoadMask();
   // The unlock effect under `parent`, from the pool.

@@ -90,7 +90,8 @@ TEST_F(ShippedContent, OnceTheBattleShipsItsMissingScenesAndTemplatesFail) {
       ContentValidator(options).CheckDocuments(Testing::ShippedDocuments().Documents(), Testing::ShippedContentDir());
   EXPECT_EQ(report.referencesNotYetPresent, 0);
   bool namesLevelScene = std::any_of(report.problems.begin(), report.problems.end(), [](const ContentProblem& p) {
-    return p.field == "FightAreaList[0].levelDataList[0].levelSceneName" &&
+    // The first level's scene ships already; the others come with the battle.
+    return p.field.starts_with("FightAreaList[") && p.field.ends_with("].levelSceneName") &&
            p.message.find("no such scene") != std::string::npos;
   });
   EXPECT_TRUE(namesLevelScene);

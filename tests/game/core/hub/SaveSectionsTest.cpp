@@ -238,8 +238,9 @@ TEST_F(SaveSectionsTest, TheDebugResetAlsoStartsTheStateInMemoryOver) {
   EXPECT_EQ(LivePlayerData().curHangUpCoin, 0);
   EXPECT_EQ(LivePlayerData().goldCoin, Config().initMoney);
   EXPECT_EQ(Novice(hub).noviceGuideState, S::第一次战斗);
-  EXPECT_EQ(journal,
-            (Journal{"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0"}));
+  // The start scene comes back through the campaign manager, behind its load page.
+  EXPECT_EQ(journal, (Journal{"shop.Init", "equip.Init", "level.Init", "sundry.Init", "sundry.HangUp:0", "shop.Timer:0",
+                              "level.LoadStart"}));
   hub.SaveGameData();
   EXPECT_EQ(SaveManager::LoadGameData()->curHangUpCoin, 0);
   EXPECT_EQ(SaveManager::LoadGoldCoin(), Config().initMoney);

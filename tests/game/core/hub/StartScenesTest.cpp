@@ -4,6 +4,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/store/PlayerPreferences.h"
 #include "engine/ui/Image.h"
+#include "game/core/level/LevelComponents.h"
 #include "game/core/save/PlayerManager.h"
 #include "game/core/ui-root/UIGame.h"
 #include "game/core/ui-root/UIRootComponents.h"
@@ -26,6 +27,7 @@ class StartScenesTest : public StartupTest {
     RegisterUIKitComponents(Ember::ComponentRegistry::Global());
     RegisterTweenComponents(Ember::ComponentRegistry::Global());
     RegisterUIRootComponents(Ember::ComponentRegistry::Global());
+    RegisterLevelComponents(Ember::ComponentRegistry::Global());
   }
 
   // A returning launch: consent was given before, so the opening scene logs in at once.

@@ -20,6 +20,7 @@
 #include "game/core/hub/StartupReport.h"
 #include "game/core/save/DataManager.h"
 #include "game/core/save/PlayerData.h"
+#include "game/core/save/PlayerVehicleData.h"
 #include "game/core/save/SaveComponents.h"
 #include "game/core/save/SaveManager.h"
 #include "game/foundation/audio/AudioManagerComponents.h"
@@ -62,6 +63,22 @@ class RecordingEquipment : public Ember::Component, public IEquipmentManager {
     journal->push_back("equip.Copy");
     data.currentVehicleIndex = 2;
   }
+  // The owned vehicles, the first the current one.
+  std::vector<PlayerVehicleData> owned;
+  bool hasWeapon = true;
+  static constexpr int kFullHp = 100;
+  bool GetIsEquipWeapon() const override { return hasWeapon; }
+  PlayerVehicleData GetCurrentVehicleData() const override { return owned.empty() ? PlayerVehicleData{} : owned[0]; }
+  const std::vector<PlayerVehicleData>& OwnedVehicles() const override { return owned; }
+  void SetOwnedVehicleData(const PlayerVehicleData& vehicle) override {
+    journal->push_back("equip.Store:" + std::to_string(vehicle.vehicleDataId) + "=" + std::to_string(vehicle.curHp));
+    for (PlayerVehicleData& v : owned)
+      if (v.vehicleDataId == vehicle.vehicleDataId) v = vehicle;
+  }
+  void RecoveryAllVehicleAllHp() override {
+    journal->push_back("equip.RepairAll");
+    for (PlayerVehicleData& v : owned) v.curHp = kFullHp;
+  }
 };
 
 class RecordingLevel : public Ember::Component, public ILevelManager {
@@ -78,6 +95,24 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
     journal->push_back("level.CopyChallenge");
     data.challengeLevelAreaList.assign(3, ChallengeLevelArea{});
   }
+  LevelType type = LevelType::主线关卡;
+  void SetCurrentLevelIndex(int index) override { level = index; }
+  LevelType CurLevelType() const override { return type; }
+  int CurChallengeAreaIndex() const override { return 0; }
+  const FightAreaData* GetCurrentAreaData() const override { return nullptr; }
+  const LevelData* GetCurrentLevelData() const override { return nullptr; }
+  const ChallengeLevelData* GetCurChallengeLvData() const override { return nullptr; }
+  std::string GetCurrentLevelName() const override { return "name"; }
+  std::string GetCurrentLevelIdName() const override {
+    return std::to_string(area + 1) + "-" + std::to_string(level + 1);
+  }
+  bool GetNextLevelIsNewArea() const override { return false; }
+  void PassCurMainLevel() override { journal->push_back("level.PassMain"); }
+  void PassCurChallengeLevel() override { journal->push_back("level.PassChallenge"); }
+  void LoadStartScene() override { journal->push_back("level.LoadStart"); }
+  void LoadCurrentMainLvScene() override { journal->push_back("level.LoadMain"); }
+  void LoadCurChallengeScene() override { journal->push_back("level.LoadChallenge"); }
+  void LoadEndlessScene() override { journal->push_back("level.LoadEndless"); }
 };
 
 class RecordingSundry : public Ember::Component, public ISundryManager {

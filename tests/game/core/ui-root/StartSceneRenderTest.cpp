@@ -83,18 +83,19 @@ TEST_F(StartSceneRenderTest, TheMenuBarTheCountersAndThePageTitleAreOnScreen) {
     EXPECT_GT(ScreenRectOf(count).y, 960 * 0.85f) << counter;
     ExpectText(image, count);
   }
-  ExpectText(image, "UIGame/Canvas/Start UI/Battle Page/Title");
+  ExpectText(image, "UIGame/Canvas/Start UI/Battle Page/Chapter Info/Area Name");
 }
 
 // The closing page must not be drawn over the opening one, not even for the switch's frame: the
 // title strip of that frame is the one the new page keeps showing.
 TEST_F(StartSceneRenderTest, ATabSwitchShowsTheNewPageOnItsFirstFrame) {
   ASSERT_NO_FATAL_FAILURE(Open());
-  const Rect title = ScreenRectOf("UIGame/Canvas/Start UI/Battle Page/Title");
   const PixelImage battle = Render(10);
   TabToggle(Menu().shopPageToggle).SetIsOn(true);
   const PixelImage switched = Render(1);
   const PixelImage settled = Render(10);
+  // Where the shop page shows its title; the battle tab shows its chapter there.
+  const Rect title = ScreenRectOf("UIGame/Canvas/Start UI/Shop Page/Title");
   EXPECT_GT(Mean(battle, title).Distance(Mean(settled, title)), 0.01f) << "the two titles look alike";
   EXPECT_LT(Mean(switched, title).Distance(Mean(settled, title)), 0.005f)
       << "the switch's frame still shows the page that closed";

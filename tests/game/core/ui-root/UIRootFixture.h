@@ -9,6 +9,9 @@
 #include "engine/content/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/level/BattlePage.h"
+#include "game/core/level/LevelComponents.h"
+#include "game/core/level/LevelManager.h"
 #include "game/core/ui-root/MenuPage.h"
 #include "game/core/ui-root/MenuPageToggle.h"
 #include "game/core/ui-root/UIGame.h"
@@ -83,6 +86,7 @@ class UIRootFixture : public StartupTest {
     RegisterUIKitComponents(registry);
     RegisterTweenComponents(registry);
     RegisterUIRootComponents(registry);
+    RegisterLevelComponents(registry);              // the battle tab and the campaign manager of "SC Start"
     DataManager::GlobalData().isCloseGuide = true;  // as shipped: every gate open
   }
 
@@ -98,6 +102,20 @@ class UIRootFixture : public StartupTest {
     GameManager* hub = GameManager::Instance();
     ASSERT_NE(hub, nullptr);
     auto on = [&](const char* child) { return hub->GetGameObject().Find(child); };
+    // The shipped campaign manager and battle tab would answer first; these tests are about the
+    // routing, so a recorder stands in for each and the tab becomes a plain page.
+    if (auto* campaign = on("LevelManager")->GetComponent<LevelManager>()) engine.DestroyImmediate(campaign);
+    if (auto* tab = dynamic_cast<BattlePage*>(root->battlePage.Get())) {
+      Ember::GameObject& tabObject = tab->GetGameObject();
+      const bool shown = tab->State();
+      engine.DestroyImmediate(tab);
+      UIPage* plain = tabObject.AddComponent<UIPage>();
+      plain->activeWhenIn = true;
+      plain->disactiveWhenOut = true;
+      plain->delayDisactive = 0;
+      root->battlePage = plain;
+      if (shown) plain->State(true);
+    }
     on("LevelManager")->AddComponent<RecordingLevelPages>()->journal = &journal;
     on("SundryManager")->AddComponent<RecordingSundryPages>()->journal = &journal;
     on("ShopManager")->AddComponent<RecordingShopPages>()->journal = &journal;
