@@ -24,18 +24,6 @@ namespace Vesmark {
 
 namespace {
 
-void SetText(const Ember::Ref<Ember::Label>& label, const std::string& text) {
-  if (Ember::Label* l = label.Get()) l->SetText(text);
-}
-
-void SetSprite(const Ember::Ref<Ember::Image>& image, const std::string& sprite) {
-  if (Ember::Image* i = image.Get()) i->SetSprite(sprite);
-}
-
-void SetActive(const Ember::Ref<Ember::GameObject>& object, bool on) {
-  if (Ember::GameObject* o = object.Get()) o->SetActive(on);
-}
-
 void ToTop(const Ember::Ref<Ember::ScrollRect>& view) {
   if (Ember::ScrollRect* v = view.Get()) v->SetVerticalNormalizedPosition(1);
 }

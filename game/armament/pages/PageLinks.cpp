@@ -1,6 +1,8 @@
 #include "game/armament/pages/PageLinks.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/armament/ArmamentViews.h"
 #include "game/armament/EquipmentManager.h"
 #include "game/core/hub/GameManager.h"
@@ -24,6 +26,18 @@ EquipmentManager* FindEquipmentManager() {
 IArmamentPageGuide* FindPageGuide() {
   Ember::GameObject* child = HubChild(kGuideObjectName);
   return child ? child->GetComponent<IArmamentPageGuide>() : nullptr;
+}
+
+void SetText(const Ember::Ref<Ember::Label>& label, const std::string& text) {
+  if (Ember::Label* l = label.Get()) l->SetText(text);
+}
+
+void SetSprite(const Ember::Ref<Ember::Image>& image, const std::string& sprite) {
+  if (Ember::Image* i = image.Get()) i->SetSprite(sprite);
+}
+
+void SetActive(const Ember::Ref<Ember::GameObject>& object, bool on) {
+  if (Ember::GameObject* o = object.Get()) o->SetActive(on);
 }
 
 std::string EntryOrEmpty(const std::vector<std::string>& list, int index) {

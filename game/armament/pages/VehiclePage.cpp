@@ -15,18 +15,6 @@
 
 namespace Vesmark {
 
-namespace {
-
-void SetText(const Ember::Ref<Ember::Label>& label, const std::string& text) {
-  if (Ember::Label* l = label.Get()) l->SetText(text);
-}
-
-void SetSprite(const Ember::Ref<Ember::Image>& image, const std::string& sprite) {
-  if (Ember::Image* i = image.Get()) i->SetSprite(sprite);
-}
-
-}  // namespace
-
 // ---- the development popup ------------------------------------------------------------------------
 
 void VehicleDevelopPopup::Fields(Ember::FieldList<VehicleDevelopPopup>& f) {

@@ -25,18 +25,6 @@ namespace Vesmark {
 
 namespace {
 
-void SetActive(const Ember::Ref<Ember::GameObject>& object, bool on) {
-  if (Ember::GameObject* o = object.Get()) o->SetActive(on);
-}
-
-void SetText(const Ember::Ref<Ember::Label>& label, const std::string& text) {
-  if (Ember::Label* l = label.Get()) l->SetText(text);
-}
-
-void SetSprite(const Ember::Ref<Ember::Image>& image, const std::string& sprite) {
-  if (Ember::Image* i = image.Get()) i->SetSprite(sprite);
-}
-
 void FillRow(const std::vector<Ember::Ref<VehicleDevelopItemUI>>& widgets, const std::vector<VehicleDevelopItem>& nodes,
              int vehicleIndex, std::size_t count) {
   for (std::size_t k = 0; k < count && k < widgets.size() && k < nodes.size(); ++k)
