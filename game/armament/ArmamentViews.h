@@ -108,4 +108,15 @@ class IArmamentGuide {
   virtual void StartIntroSwitchVehicle() = 0;
 };
 
+// The tutorial's hooks that the equipment and vehicle pages call after their own actions.
+class IArmamentPageGuide {
+ public:
+  virtual ~IArmamentPageGuide() = default;
+  virtual void SwitchVehicleOver() = 0;
+  virtual void FixVehicleOver() = 0;
+  virtual void EnterArmorFightPageOver() = 0;
+  virtual void EnterDevDetailPageOver() = 0;
+  virtual void ClickDevelopBtnOver() = 0;
+};
+
 }  // namespace Vesmark

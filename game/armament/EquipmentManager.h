@@ -24,10 +24,11 @@
 #include "game/core/save/PlayerRecords.h"
 #include "game/core/save/PlayerVehicleData.h"
 #include "game/core/save/PlayerWeaponData.h"
+#include "game/core/ui-root/UIRootManagers.h"
 
 namespace Vesmark {
 
-class EquipmentManager : public Ember::Component, public IEquipmentManager {
+class EquipmentManager : public Ember::Component, public IEquipmentManager, public IEquipmentPages {
   EMBER_COMPONENT(EquipmentManager)
 
  public:
@@ -104,7 +105,7 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   static std::string GetSpColor();
 
   // ---- equipping, unequipping and sorting ----
-  void EnterEquipPage();
+  void EnterEquipPage() override;
   void UpdateEquipPageUI();
   void SortWarehouse();
   void SortWeaponWarehouse(bool isSave);
@@ -163,7 +164,7 @@ class EquipmentManager : public Ember::Component, public IEquipmentManager {
   float GetUpgradeGainFill(const PlayerWeaponData& weapon, UpgradeType type) const;
 
   // ---- the tech tree ----
-  void UpdateVehiclePage();
+  void UpdateVehiclePage() override;
   void UpdateVehiclePageUI(bool isOn, VehicleType vehicleType, bool isResetLayout);
   std::vector<VehicleTechTreeBranch> BuildTechTreeBranches(VehicleType vehicleType, int* currentPosition) const;
   void OnClickOpenDevelopDetail(int vehicleIndex, VehicleDevelopType type, int developIndex, bool canDevelop,

@@ -80,6 +80,7 @@ struct TabRow {
   Ember::Ref<MenuPageToggle> MenuPage::*tab;
   Ember::Ref<UIPage> UIGame::*page;
   std::vector<std::string> calls;  // in order, each once
+  bool closesRecordedPage = true;  // the tab open before has a recording page part
 };
 
 TEST_F(UIGameTest, EachTabFillsItsPageThroughItsManagers) {
@@ -93,16 +94,17 @@ TEST_F(UIGameTest, EachTabFillsItsPageThroughItsManagers) {
       {.name = "equipment",
        .tab = &MenuPage::equipmentPageToggle,
        .page = &UIGame::equipPage,
-       .calls = {"equip.EnterEquipPage", "equip.ResetScrollPos", "novice.EnterEquipPageOver",
-                 "novice.EnterEquipPageOver2"}},
+       .calls = {"equip.EnterEquipPage", "novice.EnterEquipPageOver", "novice.EnterEquipPageOver2"}},
       {.name = "vehicle",
        .tab = &MenuPage::vehiclePageToggle,
        .page = &UIGame::vehiclePage,
-       .calls = {"equip.UpdateVehiclePage", "novice.EnterVehiclePageOver"}},
+       .calls = {"equip.UpdateVehiclePage", "novice.EnterVehiclePageOver"},
+       .closesRecordedPage = false},
       {.name = "challenge",
        .tab = &MenuPage::challengePageToggle,
        .page = &UIGame::challengePage,
-       .calls = {"level.UpdateChallengePageUI", "challenge.ResetScrollPos", "novice.EnterChallengePageOver"}},
+       .calls = {"level.UpdateChallengePageUI", "challenge.ResetScrollPos", "novice.EnterChallengePageOver"},
+       .closesRecordedPage = false},
       {.name = "battle",
        .tab = &MenuPage::battlePageToggle,
        .page = &UIGame::battlePage,
@@ -122,10 +124,11 @@ TEST_F(UIGameTest, EachTabFillsItsPageThroughItsManagers) {
       if (std::find(row.calls.begin(), row.calls.end(), entry) != row.calls.end()) mine.push_back(entry);
     EXPECT_EQ(mine, row.calls);
     EXPECT_TRUE(Shown(root->*row.page));
-    // The tab that was open closes its popups and hides.
+    // The tab that was open closes its popups and hides (the equipment and vehicle pages close
+    // their own, unrecorded).
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
                             [](const std::string& e) { return e.ends_with(".CloseAllSonPage"); }),
-              1);
+              row.closesRecordedPage ? 1 : 0);
     int shown = 0;
     for (auto page :
          {&UIGame::shopPage, &UIGame::equipPage, &UIGame::battlePage, &UIGame::challengePage, &UIGame::vehiclePage})

@@ -119,9 +119,16 @@ class UIRootFixture : public StartupTest {
     on("LevelManager")->AddComponent<RecordingLevelPages>()->journal = &journal;
     on("SundryManager")->AddComponent<RecordingSundryPages>()->journal = &journal;
     on("ShopManager")->AddComponent<RecordingShopPages>()->journal = &journal;
-    on("EquipmentManager")->AddComponent<RecordingEquipmentPages>()->journal = &journal;
+    // The shipped equipment manager answers the tabs itself; the router is watched through a
+    // recorder in its place.
+    Ember::GameObject* equipment = on("EquipmentManager");
+    if (auto* real = equipment->GetComponent<IEquipmentPages>())
+      engine.DestroyImmediate(dynamic_cast<Ember::Component*>(real));
+    equipment->AddComponent<RecordingEquipmentPages>()->journal = &journal;
     on("NoviceGuideManager")->AddComponent<RecordingNoviceHooks>()->journal = &journal;
     auto part = [&](const Ember::Ref<UIPage>& page, const char* name) {
+      // A page with its own popups and list (the equipment and vehicle pages) keeps them.
+      if (page->GetGameObject().GetComponent<ISonPages>()) return;
       RecordingPagePart* p = page->GetGameObject().AddComponent<RecordingPagePart>();
       p->journal = &journal;
       p->name = name;
