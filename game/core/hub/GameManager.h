@@ -53,6 +53,8 @@ class GameManager : public Singleton<GameManager> {
   ManagerLink<ILevelManager> levelManager;
   ManagerLink<ISundryManager> sundryManager;
   ManagerLink<INoviceManager> noviceManager;
+  // The battle of the loaded level scene; none outside a level.
+  ManagerLink<IFightManager> fightManager;
   Ember::Color originBackGroundColor;  // taken on entering a level scene
 
   // Log-in (run once per run by Register).

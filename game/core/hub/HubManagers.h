@@ -7,6 +7,11 @@
 //
 // Each "Copy…" call writes the manager's part of a save section into the live saved state; the
 // hub decides when, and under which tutorial gate.
+#include <string>
+#include <vector>
+
+#include "game/core/config/ConfigEnums.h"
+#include "game/core/config/FightAreaData.h"
 #include "game/core/save/NoviceGuideState.h"
 
 namespace Vesmark {
@@ -49,6 +54,9 @@ class ILevelManager {
   virtual int CurrentLevelIndex() const = 0;
   // A new list holding the challenge areas.
   virtual void CopyChallengeAreas(PlayerData& data) const = 0;
+  // The level being played: its kind, and the difficulty entries the battle adds to the enemies.
+  virtual LevelType CurrentLevelType() const = 0;
+  virtual std::vector<LevelDifficulty> GetCurLvDifficultyList() const = 0;
 };
 
 // "SundryManager": sign-in calendar, offshore account, idle income, chapter bonus.
@@ -83,6 +91,23 @@ class INoviceManager {
   virtual bool CanNextLevel() const = 0;
   virtual bool IsStartRecordTime() const = 0;
   virtual bool IsOpenSignPage() const = 0;
+};
+
+// The battle of the loaded level scene: its manager registers itself when the scene is built and
+// reads as none once the scene is gone. What the level flow asks of it when a battle ends, is left
+// or is resumed after a revival.
+class IFightManager {
+ public:
+  virtual ~IFightManager() = default;
+  virtual bool IsGameOver() const = 0;
+  virtual void SetIsGameOver(bool value) = 0;
+  virtual void SetIsEnemyAlerted(bool value) = 0;
+  virtual void SetIsGamePaused(bool value) = 0;
+  // Soldiers and enemy targets stop (true) or start again (false) colliding with each other.
+  virtual void IgnoreEnemyPhysic(bool isIgnore) = 0;
+  // The battle copy's hit points, the one value written back to the owned vehicle.
+  virtual int CurrentVehicleHp() const = 0;
+  virtual void SetCurrentVehicleHp(int value) = 0;
 };
 
 // The UI root ("UIGame", a root object of its own, kept across loads): what the hub shows.

@@ -69,6 +69,8 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
   Journal* journal = nullptr;
   int area = 2;  // 0-based
   int level = 4;
+  LevelType levelType = LevelType::主线关卡;
+  std::vector<LevelDifficulty> difficulties;
   void InitManager() override { journal->push_back("level.Init"); }
   void LoadData() override { journal->push_back("level.Load"); }
   int CurrentAreaIndex() const override { return area; }
@@ -77,6 +79,8 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
     journal->push_back("level.CopyChallenge");
     data.challengeLevelAreaList.assign(3, ChallengeLevelArea{});
   }
+  LevelType CurrentLevelType() const override { return levelType; }
+  std::vector<LevelDifficulty> GetCurLvDifficultyList() const override { return difficulties; }
 };
 
 class RecordingSundry : public Ember::Component, public ISundryManager {
