@@ -1,8 +1,8 @@
 #include "game/battle/BattleReport.h"
 
+#include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "game/battle/FightManager.h"
-#include "game/core/hub/GameManager.h"
 
 namespace Vesmark {
 
@@ -27,9 +27,6 @@ nlohmann::json BattleReport(const FightManager* manager) {
   };
 }
 
-const FightManager* LiveFightManager() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<const FightManager*>(hub->fightManager.Get()) : nullptr;
-}
+const FightManager* LiveFightManager() { return FightManager::Current(); }
 
 }  // namespace Vesmark

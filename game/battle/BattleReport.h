@@ -9,7 +9,7 @@ namespace Vesmark {
 class FightManager;
 
 nlohmann::json BattleReport(const FightManager* manager);
-// The loaded level's battle manager, through the hub; none outside a level.
+// The loaded level's battle manager; none outside a level.
 const FightManager* LiveFightManager();
 
 }  // namespace Vesmark

@@ -88,6 +88,7 @@ void FightManager::Fields(Ember::FieldList<FightManager>& f) {
 // ---- creation and the battle start --------------------------------------------------------------
 
 void FightManager::Awake() {
+  current = this;
   if (GameManager* hub = GameManager::Instance()) hub->fightManager.Set(this, this);
   UpdateNavMesh();
   if (Ember::GameObject* child = GetGameObject().Find(kExplosiveAreaName)) explosiveArea = child;

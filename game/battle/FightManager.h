@@ -43,6 +43,10 @@ class FightManager : public Ember::Component, public IFightManager {
  public:
   static void Fields(Ember::FieldList<FightManager>& f);
 
+  // The loaded level's manager, the one GameManager::fightManager points at; the battle's own
+  // classes find it here, so a level scene also plays when it is loaded without the start scene.
+  static FightManager* Current() { return current.Get(); }
+
   // Container names, looked up among the manager's children.
   static constexpr const char* kPlayerAreaName = "Player Area";
   static constexpr const char* kDebrisAreaName = "Debris Area";
@@ -159,6 +163,7 @@ class FightManager : public Ember::Component, public IFightManager {
   int curImpulseCount = 0;
   LevelType levelType = LevelType::主线关卡;
   Ember::Ref<Ember::GameObject> playerArea, debrisArea, waitDestroyArea, fxArea, bulletArea;
+  static inline Ember::Ref<FightManager> current;
 };
 
 }  // namespace Vesmark

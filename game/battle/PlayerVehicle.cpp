@@ -57,10 +57,7 @@ void PlayerVehicle::Fields(Ember::FieldList<PlayerVehicle>& f) {
 
 // ---- lookups ------------------------------------------------------------------------------------
 
-FightManager* PlayerVehicle::Fight() const {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<FightManager*>(hub->fightManager.Get()) : nullptr;
-}
+FightManager* PlayerVehicle::Fight() const { return FightManager::Current(); }
 
 UICrosshair* PlayerVehicle::Crosshair() const { return UICrosshair::Instance(); }
 

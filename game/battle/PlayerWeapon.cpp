@@ -22,11 +22,6 @@ namespace Vesmark {
 
 namespace {
 
-FightManager* Fight() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<FightManager*>(hub->fightManager.Get()) : nullptr;
-}
-
 constexpr float kRadToDeg = 57.29577951308232f;
 
 float YawToward(Ember::Vec3 from, Ember::Vec3 to) { return std::atan2(to.x - from.x, to.z - from.z) * kRadToDeg; }
@@ -61,7 +56,7 @@ void PlayerWeapon::Fields(Ember::FieldList<PlayerWeapon>& f) {
 PlayerVehicle* PlayerWeapon::Vehicle() const { return GetGameObject().GetComponentInParent<PlayerVehicle>(); }
 
 Ember::Vec3 PlayerWeapon::EnemyBaseCenter() const {
-  FightManager* fight = Fight();
+  FightManager* fight = FightManager::Current();
   Ember::GameObject* base = fight ? fight->enemyBaseCenter.Get() : nullptr;
   return base ? base->GetTransform().Position() : GetTransform().Position() + GetTransform().Forward();
 }
@@ -222,7 +217,7 @@ void PlayerWeapon::AimTarget() {
 }
 
 void PlayerWeapon::Update() {
-  FightManager* fight = Fight();
+  FightManager* fight = FightManager::Current();
   if (!fight || !fight->IsGameStart() || fight->IsGameOver()) return;
   if (DataManager::GlobalData().aimMode == AimModeType::FixedCrosshair) DragScreenAim();
   PlayerVehicle* vehicle = Vehicle();

@@ -27,11 +27,6 @@ constexpr float kIdleRate = 2;
 constexpr float kReturnRate = 3;
 constexpr float kShakeRate = 10;
 
-FightManager* Fight() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<FightManager*>(hub->fightManager.Get()) : nullptr;
-}
-
 bool IsCannonLike(WeaponType t) {
   return t == WeaponType::加农炮40 || t == WeaponType::高爆加农炮40 || t == WeaponType::加农炮 ||
          t == WeaponType::榴弹炮;
@@ -268,7 +263,7 @@ void UICrosshair::Centerize() {
 }
 
 void UICrosshair::Update() {
-  FightManager* fight = Fight();
+  FightManager* fight = FightManager::Current();
   AimModeType mode = DataManager::GlobalData().aimMode;
   if (mode == AimModeType::TapPos || (fight && fight->IsGameOver())) return;
   CrossHairExpand(kIdleRate);

@@ -12,13 +12,8 @@ namespace Vesmark {
 
 namespace {
 
-FightManager* Fight() {
-  GameManager* hub = GameManager::Instance();
-  return hub ? dynamic_cast<FightManager*>(hub->fightManager.Get()) : nullptr;
-}
-
 PlayerVehicle* Vehicle() {
-  FightManager* fight = Fight();
+  FightManager* fight = FightManager::Current();
   return fight ? fight->PlayerVehicleGO() : nullptr;
 }
 
