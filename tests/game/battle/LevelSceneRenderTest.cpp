@@ -23,12 +23,8 @@ class LevelSceneRenderTest : public BattleTest {
 
 TEST_F(LevelSceneRenderTest, TheVehicleSitsLowOnTheScreenUnderASkyThatIsNotTheGround) {
   MakeHub();
-  Ember::WindowOptions options;
-  options.size = {540, 960};
-  options.vsync = false;
-  std::string error;
-  window = Ember::GameWindow::Open(engine, options, error);
-  ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+  window = Ember::Testing::OpenOffscreenWindow(engine, {540, 960});
+  ASSERT_TRUE(window);
   ASSERT_TRUE(engine.Scenes().LoadScene(kChapterOneScene));
   Ember::PixelImage image = Ember::Testing::RenderFrames(engine, *window, 30);
   ASSERT_EQ(image.width, 540);
