@@ -27,6 +27,7 @@
 #include "engine/window/PixelImage.h"
 #include "game/GameComponents.h"
 #include "game/armament/ArmamentReport.h"
+#include "game/battle/BattleReport.h"
 #include "game/core/content-checks/ContentValidator.h"
 #include "game/core/hub/StartupReport.h"
 #include "game/core/save/PlayerData.h"
@@ -58,6 +59,7 @@ Application::Application(CommandLineOptions options) : options_(std::move(option
     state["dailyRewards"] = Vesmark::DailyRewardsReport(Vesmark::LiveSundryManager());
     return state;
   });
+  reportSections_.Add("battle", [] { return Vesmark::BattleReport(Vesmark::LiveFightManager()); });
   screen_.AddTreeKeys(treeDumper_);
   reportSections_.Add("saving", [this] {
     return nlohmann::json{{"canSave", !cannotSave_}, {"reason", cannotSave_ ? nlohmann::json(*cannotSave_) : nullptr}};

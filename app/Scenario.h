@@ -126,13 +126,16 @@ class ScenarioKinds {
 };
 
 // wait, waitFrames, waitUntil and expect; the `scene` expectation; the person's steps and the
-// UI expectations (AddUIScenarioKinds); and the reward step (AddRewardScenarioKinds).
+// UI expectations (AddUIScenarioKinds); the reward step (AddRewardScenarioKinds); and the battle
+// expectation (AddBattleScenarioKinds).
 void AddBuiltInScenarioKinds(ScenarioKinds& kinds);
 // tap, press, release, longPress, drag and key, driving the UI event system as a finger would;
 // the expectations active, text and state. See docs/engine/ui.md.
 void AddUIScenarioKinds(ScenarioKinds& kinds);
 // grant: a currency reward through the reward fly-in of the UI root (ScenarioRewardSteps.cpp).
 void AddRewardScenarioKinds(ScenarioKinds& kinds);
+// The battle expectation over the fields of the report's battle section.
+void AddBattleScenarioKinds(ScenarioKinds& kinds);
 ScenarioKinds BuiltInScenarioKinds();
 
 struct ScenarioStep {

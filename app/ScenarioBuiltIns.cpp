@@ -94,6 +94,7 @@ void AddBuiltInScenarioKinds(ScenarioKinds& kinds) {
   kinds.AddExpectation({"scene", {}, ValidateSceneExpectation, CheckSceneExpectation});
   AddUIScenarioKinds(kinds);
   AddRewardScenarioKinds(kinds);
+  AddBattleScenarioKinds(kinds);
 }
 
 ScenarioKinds BuiltInScenarioKinds() {

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/armament/ArmamentComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(Ember::ComponentRegistry& registry) {
   RegisterLevelComponents(registry);
   RegisterArmamentComponents(registry);
   RegisterShopComponents(registry);
+  RegisterBattleComponents(registry);
   RegisterTutorialComponents(registry);
 }
 

@@ -66,8 +66,8 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {.text = R"([{"waitFrames": 1.5}])", .fragment = "step 1: waitFrames must be a whole number >= 0, got 1.5"},
       {.text = R"([{"waitFrames": -2}])", .fragment = "step 1: waitFrames must be a whole number >= 0, got -2"},
       {.text = R"([{"waitUntil": "SC Start"}])",
-       .fragment =
-           "step 1: waitUntil: expected an object of expectations (active, scene, state, text), got \"SC Start\""},
+       .fragment = "step 1: waitUntil: expected an object of expectations (active, battle, scene, state, text), got "
+                   "\"SC Start\""},
       {.text = R"([{"waitUntil": {"scene": 3}}])", .fragment = "step 1: waitUntil: scene must be a scene name, got 3"},
       {.text = R"([{"waitUntil": {"scene": "A"}, "timeout": "5"}])",
        .fragment = "step 1: timeout must be a number of seconds >= 0, got \"5\""},
@@ -75,7 +75,7 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
        .fragment = "step 1: timeout must be a number of seconds >= 0"},
       {.text = R"([{"expect": {}}])", .fragment = "step 1: expect: expected an object of expectations"},
       {.text = R"([{"expect": {"colour": "red"}}])",
-       .fragment = "step 1: expect: unknown expectation \"colour\" (known: active, scene, state, text)"},
+       .fragment = "step 1: expect: unknown expectation \"colour\" (known: active, battle, scene, state, text)"},
       {.text = R"([{"expect": {"scene": ""}}])", .fragment = "step 1: expect: scene must be a scene name, got \"\""},
       // Counts and times within a day: 2^63 frames would wrap to a negative count and end at once.
       {.text = R"([{"waitFrames": 9223372036854775808}])",
@@ -94,6 +94,9 @@ TEST(ParseScenario, RejectsMalformedScenariosNamingFileStepAndProblem) {
       {.text = R"([{"grant": "研发点", "amount": 2147483648}])",
        .fragment = "step 1: amount must be a whole number from 0 to 2147483647, got 2147483648"},
       {.text = R"([{"grant": "金币", "amount": 1.5}])", .fragment = "step 1: amount must be a whole number"},
+      {.text = R"([{"expect": {"battle": "hp", "equals": 3}}])",
+       .fragment = "step 1: expect: battle must name a field of the battle (level, alert, enemyCount"},
+      {.text = R"([{"expect": {"battle": "vehicleHp"}}])", .fragment = "step 1: expect: battle needs \"equals\""},
       // Past the reader's limits, and values too long to show whole.
       {.text = std::string(100000, '[') + std::string(100000, ']'), .fragment = "nested deeper than 256 levels"},
       {.text = "[" + std::string(1u << 20, ' ') + "]", .fragment = "larger than 1 MB"},

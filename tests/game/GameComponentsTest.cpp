@@ -12,6 +12,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/armament/ArmamentComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/hub/HubComponents.h"
 #include "game/core/level/LevelComponents.h"
 #include "game/core/save/SaveComponents.h"
@@ -50,6 +51,7 @@ const Module kModules[] = {
     {.name = "core/ui-root", .registerComponents = RegisterUIRootComponents},
     {.name = "core/level", .registerComponents = RegisterLevelComponents},
     {.name = "armament", .registerComponents = RegisterArmamentComponents},
+    {.name = "battle", .registerComponents = RegisterBattleComponents},
     {.name = "shop", .registerComponents = RegisterShopComponents},
     {.name = "tutorial", .registerComponents = RegisterTutorialComponents},
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,18 @@ inline PixelImage RenderFrames(Engine& engine, GameWindow& window, int count) {
     window.Present();
   }
   return image;
+}
+
+// An offscreen window of `size` for the engine, without vsync; none (the test failed, with why)
+// when OpenGL cannot be had.
+inline std::unique_ptr<GameWindow> OpenOffscreenWindow(Engine& engine, Vec2 size) {
+  WindowOptions options;
+  options.size = size;
+  options.vsync = false;
+  std::string error;
+  std::unique_ptr<GameWindow> window = GameWindow::Open(engine, options, error);
+  EXPECT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+  return window;
 }
 
 struct Average {

@@ -54,7 +54,7 @@ class GameManager : public Singleton<GameManager> {
   ManagerLink<ILevelManager> levelManager;
   ManagerLink<ISundryManager> sundryManager;
   ManagerLink<INoviceManager> noviceManager;
-  // The battle manager of the level under way; it sets itself here when its scene starts.
+  // The battle of the loaded level scene; none outside a level.
   ManagerLink<IFightManager> fightManager;
   Ember::Color originBackGroundColor;  // taken on entering a level scene
 

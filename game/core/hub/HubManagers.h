@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/core/config/ConfigEnums.h"
+#include "game/core/config/FightAreaData.h"
 #include "game/core/save/NoviceGuideState.h"
 
 namespace Vesmark {
@@ -87,6 +88,9 @@ class ILevelManager {
   virtual void LoadCurrentMainLvScene() = 0;
   virtual void LoadCurChallengeScene() = 0;
   virtual void LoadEndlessScene() = 0;
+  // The difficulty entries the battle adds to the enemies; none outside a campaign or challenge
+  // level.
+  virtual const std::vector<LevelDifficulty>* GetCurLvDifficultyList() const = 0;
 };
 
 // "SundryManager": sign-in calendar, offshore account, idle income, chapter bonus.
@@ -157,6 +161,14 @@ class IFightManager {
   // What an endless run earned.
   virtual int EndlessGoldCoin() const = 0;
   virtual int EndlessDevelopPoint() const = 0;
+  // What the battle itself reads and sets from outside.
+  virtual bool IsGameOver() const = 0;
+  virtual void SetIsGameOver(bool value) = 0;
+  virtual void SetIsEnemyAlerted(bool value) = 0;
+  virtual void SetIsGamePaused(bool value) = 0;
+  // The battle copy's hit points, the one value written back to the owned vehicle.
+  virtual int CurrentVehicleHp() const = 0;
+  virtual void SetCurrentVehicleHp(int value) = 0;
 };
 
 // The battle HUD page ("UIGame"'s game page): the result popups the level flow opens.

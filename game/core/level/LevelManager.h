@@ -86,7 +86,7 @@ class LevelManager : public Ember::Component,
   bool GetIsPassAllChallengeLv() const;
   static std::string GetChallengeGradeSprite(LevelGrade grade);
   // None for a kind of level that has no list.
-  const std::vector<LevelDifficulty>* GetCurLvDifficultyList() const;
+  const std::vector<LevelDifficulty>* GetCurLvDifficultyList() const override;
 
   // Selection.
   void SwitchCurrentChapter(int areaIndex);

@@ -89,12 +89,14 @@ TEST_F(ShippedContent, OnceTheBattleShipsItsMissingScenesAndTemplatesFail) {
   ContentCheckReport report =
       ContentValidator(options).CheckDocuments(Testing::ShippedDocuments().Documents(), Testing::ShippedContentDir());
   EXPECT_EQ(report.referencesNotYetPresent, 0);
-  bool namesLevelScene = std::any_of(report.problems.begin(), report.problems.end(), [](const ContentProblem& p) {
-    // The first level's scene ships already; the others come with the battle.
-    return p.field.starts_with("FightAreaList[") && p.field.ends_with("].levelSceneName") &&
-           p.message.find("no such scene") != std::string::npos;
-  });
-  EXPECT_TRUE(namesLevelScene);
+  auto namesMissingScene = [&report](const std::string& field) {
+    return std::any_of(report.problems.begin(), report.problems.end(), [&field](const ContentProblem& p) {
+      return p.field == field && p.message.find("no such scene") != std::string::npos;
+    });
+  };
+  // The first chapter's first scene ships; a later chapter's does not yet.
+  EXPECT_FALSE(namesMissingScene("FightAreaList[0].levelDataList[0].levelSceneName"));
+  EXPECT_TRUE(namesMissingScene("FightAreaList[1].levelDataList[0].levelSceneName"));
 }
 
 // Winning a level moves on to the next one of its chapter, or to the first of the next chapter,

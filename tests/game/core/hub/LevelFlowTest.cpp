@@ -42,6 +42,12 @@ class StubFight : public Ember::Component, public IFightManager {
   void Revive() override {}
   int EndlessGoldCoin() const override { return 0; }
   int EndlessDevelopPoint() const override { return 0; }
+  bool IsGameOver() const override { return false; }
+  void SetIsGameOver(bool) override {}
+  void SetIsEnemyAlerted(bool) override {}
+  void SetIsGamePaused(bool) override {}
+  int CurrentVehicleHp() const override { return vehicle.curHp; }
+  void SetCurrentVehicleHp(int value) override { vehicle.curHp = value; }
 };
 
 PlayerVehicleData Vehicle(int id, int hp) {
@@ -114,7 +120,7 @@ TEST_F(LevelFlowTest, TheChallengeStartButtonRefusesTheSameWayAndPicksTheEndless
   hub.OnClickStartChallengeLvGameBtn();
   EXPECT_EQ(ui->tips, std::vector<std::string>{DataManager::PrefabCategory().vehicleDestroyedTip});
   equipment->owned[0].curHp = 10;
-  level->type = LevelType::无尽挑战;
+  level->levelType = LevelType::无尽挑战;
   hub.OnClickStartChallengeLvGameBtn();
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "level.LoadEndless"), 1);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "game/armament/ArmamentComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/hub/GameClock.h"
 #include "game/core/hub/GameManager.h"
 #include "game/core/hub/HubComponents.h"
@@ -87,6 +88,8 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
   Journal* journal = nullptr;
   int area = 2;  // 0-based
   int level = 4;
+  LevelType levelType = LevelType::主线关卡;
+  std::vector<LevelDifficulty> difficulties;
   void InitManager() override { journal->push_back("level.Init"); }
   void LoadData() override { journal->push_back("level.Load"); }
   int CurrentAreaIndex() const override { return area; }
@@ -95,9 +98,8 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
     journal->push_back("level.CopyChallenge");
     data.challengeLevelAreaList.assign(3, ChallengeLevelArea{});
   }
-  LevelType type = LevelType::主线关卡;
   void SetCurrentLevelIndex(int index) override { level = index; }
-  LevelType CurLevelType() const override { return type; }
+  LevelType CurLevelType() const override { return levelType; }
   int CurChallengeAreaIndex() const override { return 0; }
   const FightAreaData* GetCurrentAreaData() const override { return nullptr; }
   const LevelData* GetCurrentLevelData() const override { return nullptr; }
@@ -113,6 +115,7 @@ class RecordingLevel : public Ember::Component, public ILevelManager {
   void LoadCurrentMainLvScene() override { journal->push_back("level.LoadMain"); }
   void LoadCurChallengeScene() override { journal->push_back("level.LoadChallenge"); }
   void LoadEndlessScene() override { journal->push_back("level.LoadEndless"); }
+  const std::vector<LevelDifficulty>* GetCurLvDifficultyList() const override { return &difficulties; }
 };
 
 class RecordingSundry : public Ember::Component, public ISundryManager {
@@ -154,6 +157,7 @@ class StartupTest : protected StartupFiles, public Ember::Testing::EngineFixture
     RegisterTutorialComponents(registry);
     RegisterArmamentComponents(registry);  // the shipped start scene carries the equipment manager
     RegisterShopComponents(registry);      // and the shop and daily-reward managers
+    RegisterBattleComponents(registry);    // and, on the hub, the battle's way into the level flow
     // The shipped guide is off until the guide engine lands; these tests are about its gates.
     DataManager::GlobalData().isCloseGuide = false;
   }

@@ -29,12 +29,8 @@ class StartSceneRenderTest : public UIRootFixture {
   static void SetUpTestSuite() { Ember::Testing::UseOffscreenDrivers(); }
 
   void Open() {
-    Ember::WindowOptions options;
-    options.size = {540, 960};
-    options.vsync = false;
-    std::string error;
-    window = Ember::GameWindow::Open(engine, options, error);
-    ASSERT_TRUE(window) << "the offscreen OpenGL window could not be opened: " << error;
+    window = Ember::Testing::OpenOffscreenWindow(engine, {540, 960});
+    ASSERT_TRUE(window);
     ASSERT_NO_FATAL_FAILURE(LoadStart());
   }
 
