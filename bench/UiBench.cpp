@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWindow.h"
 #include "bench/Measure.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
@@ -104,18 +105,9 @@ void BM_UiSteadyPage(benchmark::State& state) {
 BENCHMARK(BM_UiSteadyPage)->Unit(benchmark::kMicrosecond);
 
 void BM_UiSteadyPageInWindow(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine;
-  WindowOptions options;
-  options.size = Vec2{540, 960};
-  options.vsync = false;
-  std::string error;
-  auto window = GameWindow::Open(engine, options, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  auto window = Bench::OpenBenchWindow(engine, state);
+  if (!window) return;
   BuildPage(engine);
   UiModule& ui = engine.GetModule<UiModule>();
   // The loop the game runs, stepping the headless frame's 1/60 s so both pages see the same time.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "bench/Measure.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
@@ -54,18 +55,9 @@ void BuildScene(Engine& engine) {
 }
 
 void BM_WindowFrame200Shapes50Labels(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine;
-  WindowOptions options;
-  options.size = Vec2{540, 960};
-  options.vsync = false;
-  std::string error;
-  auto window = GameWindow::Open(engine, options, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
+  auto window = Bench::OpenBenchWindow(engine, state);
+  if (!window) return;
   BuildScene(engine);
   WindowLoop loop(engine, *window);
   for (int i = 0; i < Bench::kWarmUpFrames; ++i) loop.Frame();  // the glyphs go into the atlas

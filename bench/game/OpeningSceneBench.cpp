@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/BenchWindow.h"
 #include "bench/Measure.h"
 #include "engine/EngineComponents.h"
 #include "engine/content/ComponentRegistry.h"
@@ -61,8 +62,7 @@ struct OpeningWindow {
 };
 
 void Prepare() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Ember::Bench::UseOffscreenDrivers();
   auto& registry = Ember::ComponentRegistry::Global();
   Ember::RegisterEngineComponents(registry);
   Vesmark::RegisterSDKComponents(registry);
