@@ -28,10 +28,8 @@ IDailyRewardGuide* Guide() {
 
 void GiveCurrency(Ember::Engine& engine, CurrencyType type, int count) {
   Ember::GameObject* root = engine.Find(kUIRootObjectName);
-  if (ICurrencyFlyIn* flyIn = root ? root->GetComponent<ICurrencyFlyIn>() : nullptr) {
-    flyIn->GetCurrencyAnim(type, count);
-    return;
-  }
+  ICurrencyFlyIn* flyIn = root ? root->GetComponent<ICurrencyFlyIn>() : nullptr;
+  if (flyIn && flyIn->GetCurrencyAnim(type, count)) return;
   if (type == CurrencyType::研发点) {
     PlayerManager::SetDevelopPoint(PlayerManager::GetDevelopPoint() + count);
   } else {

@@ -49,7 +49,8 @@ class IShopPageView {
 class ICurrencyFlyIn {
  public:
   virtual ~ICurrencyFlyIn() = default;
-  virtual void GetCurrencyAnim(CurrencyType type, int count) = 0;
+  // Whether the icons are flying (and will credit `count` as they arrive); false credits nothing.
+  virtual bool GetCurrencyAnim(CurrencyType type, int count) = 0;
 };
 
 // The battle tab's four reward popups and its red dots.
