@@ -61,7 +61,16 @@ FightManager* PlayerVehicle::Fight() const { return FightManager::Current(); }
 
 UICrosshair* PlayerVehicle::Crosshair() const { return UICrosshair::Instance(); }
 
-IGameHud* PlayerVehicle::Page() const { return FindGamePage(GetEngine()); }
+IGameHud* PlayerVehicle::Page() const {
+  // The HUD page lives under the UI root, which outlives the level: searched for once (the search
+  // walks the whole interface, and the magazines ask every frame), kept while it lives.
+  if (!hudSearched) {
+    hudSearched = true;
+    hud = FindGamePage(GetEngine());
+    hudAlive = Ember::Ref<Ember::Component>(dynamic_cast<Ember::Component*>(hud));
+  }
+  return hudAlive ? hud : nullptr;
+}
 
 PlayerWeapon* PlayerVehicle::GetPlayerWeapon() {
   if (!playerWeapon.Get())

@@ -162,6 +162,9 @@ class PlayerVehicle : public Ember::Component {
   FightManager* Fight() const;
   UICrosshair* Crosshair() const;
   IGameHud* Page() const;
+  mutable bool hudSearched = false;
+  mutable IGameHud* hud = nullptr;
+  mutable Ember::Ref<Ember::Component> hudAlive;
 
   int curWeaponIndex = 0;
   int secondWeaponIndex = 0;
